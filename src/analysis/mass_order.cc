@@ -1,0 +1,54 @@
+#include "analysis/mass_order.h"
+
+#include "frame/frame.h"
+#include "frame/io_status.h"
+
+namespace {
+
+/// "name mass": the name as stored, one blank, the mass in decimal.
+void writeListingLine(Frame& frame, ReportSink& sink, const AminoAcid& entry) {
+  writeText(frame, sink, entry.name);
+  writeChar(frame, sink, ' ');
+  writeInteger(frame, sink, entry.mass);
+  endLine(frame, sink);
+}
+
+}  // namespace
+
+void reportMassOrder(Frame& frame, AminoAcidTable& table) {
+  writeText(frame, frame.screen, "3. feladat");
+  endLine(frame, frame.screen);
+  checkIoStatus(frame);
+  writeText(frame, frame.resultFile, "3. feladat");
+  endLine(frame, frame.resultFile);
+  checkIoStatus(frame);
+
+  // Selection sort with exchange, listing each position once it is settled.
+  // Only a strictly lighter entry replaces the minimum, and the exchange can
+  // carry an entry past others of equal mass: that order is the listing's.
+  for (int i = 1; i < AminoAcidTable::kSize; ++i) {
+    int lightest = i;
+    for (int j = i + 1; j <= AminoAcidTable::kSize; ++j) {
+      if (table[j].mass < table[lightest].mass) {
+        lightest = j;
+      }
+    }
+    AminoAcid exchanged = table[lightest];
+    table[lightest] = table[i];
+    table[i] = exchanged;
+
+    writeListingLine(frame, frame.screen, table[i]);
+    checkIoStatus(frame);
+    writeListingLine(frame, frame.resultFile, table[i]);
+    checkIoStatus(frame);
+  }
+  writeListingLine(frame, frame.screen, table[AminoAcidTable::kSize]);
+  checkIoStatus(frame);
+  writeListingLine(frame, frame.resultFile, table[AminoAcidTable::kSize]);
+  checkIoStatus(frame);
+
+  endLine(frame, frame.screen);
+  checkIoStatus(frame);
+  endLine(frame, frame.resultFile);
+  checkIoStatus(frame);
+}

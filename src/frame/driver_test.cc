@@ -1,0 +1,109 @@
+#include "frame/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/frame_fixture.h"
+
+namespace {
+
+class DriverTest : public FrameFixture {
+ protected:
+  /// Starts the frame as a run does, then plays `keys` to the final wait.
+  int finishWith(std::initializer_list<Key> keys) {
+    fake.console.keys.assign(keys.begin(), keys.end());
+    return exitCodeOf([&] {
+      startProgram(frame);
+      finishProgram(frame);
+    });
+  }
+};
+
+TEST_F(DriverTest, StartingTakesOverTheConsoleClearsItAndCreatesTheResultFile) {
+  addFile("eredmeny.txt", "left over from the last run");
+  startProgram(frame);
+  EXPECT_EQ(fake.console.events, (std::vector<std::string>{"start", "clear"}));
+  EXPECT_TRUE(frame.screen.isOpen);
+  EXPECT_TRUE(frame.resultFile.isOpen);
+  EXPECT_EQ(fake.files.files["eredmeny.txt"], "");
+  EXPECT_EQ(fake.files.requests, (std::vector<std::string>{"create eredmeny.txt"}));
+}
+
+TEST_F(DriverTest, AResultFileThatCannotBeCreatedStopsTheRunAtOnce) {
+  fake.files.openErrors["eredmeny.txt"] = kAccessDenied;
+  EXPECT_EQ(exitCodeOf([&] { startProgram(frame); }), kAccessDenied);
+  EXPECT_EQ(fake.console.clears, 1);
+  EXPECT_EQ(fake.files.requests, (std::vector<std::string>{"create eredmeny.txt"}));
+  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 005 at ");
+}
+
+TEST_F(DriverTest, FinishingClosesTheResultFileWaitsForEnterAndEndsWithZero) {
+  fake.console.keys = {characterKey("x"), keyOf(KeyKind::enter)};
+  startProgram(frame);
+  writeText(frame, frame.resultFile, "3. feladat");
+  endLine(frame, frame.resultFile);
+  EXPECT_EQ(exitCodeOf([&] { finishProgram(frame); }), 0);
+  EXPECT_EQ(fake.files.files["eredmeny.txt"], "3. feladat\r\n");
+  EXPECT_EQ(fake.files.openCount(), 0);
+  EXPECT_EQ(fake.console.screen, "x\r\n");
+  EXPECT_EQ(fake.console.restores, 1);
+  EXPECT_EQ(fake.process.standardOutput, "");
+}
+
+TEST_F(DriverTest, AFailedCloseStopsBeforeTheWait) {
+  fake.console.keys = {keyOf(KeyKind::enter)};
+  startProgram(frame);
+  writeText(frame, frame.resultFile, "rest");
+  fake.files.writeCapacity = 0;
+  EXPECT_EQ(exitCodeOf([&] { finishProgram(frame); }), kDiskWriteError);
+  EXPECT_EQ(fake.console.keysRead, 0);
+}
+
+TEST_F(DriverTest, TheFinalWaitEchoesKeepsAtMost126CharactersAndErases) {
+  std::vector<Key> keys;
+  keys.push_back(characterKey("a"));
+  keys.push_back(characterKey("\xC3\xA1"));  // one character of the terminal's UTF-8
+  keys.push_back(keyOf(KeyKind::ignored));   // a cursor key
+  keys.push_back(keyOf(KeyKind::backspace));
+  keys.push_back(keyOf(KeyKind::backspace));
+  keys.push_back(keyOf(KeyKind::backspace));  // nothing left to erase
+  for (int i = 0; i < 130; ++i) {
+    keys.push_back(characterKey(std::string(1, static_cast<char>('0' + i % 10))));
+  }
+  keys.push_back(keyOf(KeyKind::backspace));
+  keys.push_back(characterKey("z"));
+  keys.push_back(keyOf(KeyKind::enter));
+  keys.push_back(characterKey("after the end"));
+  fake.console.keys.assign(keys.begin(), keys.end());
+  startProgram(frame);
+  EXPECT_EQ(exitCodeOf([&] { finishProgram(frame); }), 0);
+
+  std::string typed;
+  for (int i = 0; i < 126; ++i) {
+    typed += static_cast<char>('0' + i % 10);
+  }
+  EXPECT_EQ(fake.console.screen, "a\xC3\xA1\b \b\b \b" + typed + "\b \bz\r\n");
+  EXPECT_EQ(fake.console.keys.size(), 1u);
+}
+
+TEST_F(DriverTest, TheEndOfTheKeyboardEndsTheWait) {
+  EXPECT_EQ(finishWith({characterKey("a")}), 0);
+  EXPECT_EQ(fake.console.screen, "a");
+}
+
+TEST_F(DriverTest, TheBreakKeyDuringTheWaitEndsWith255AfterTheEcho) {
+  fake.console.breakAfterKeys = 3;
+  EXPECT_EQ(finishWith({characterKey("a"), characterKey("b"), keyOf(KeyKind::ignored),
+                        characterKey("c"), keyOf(KeyKind::enter)}),
+            255);
+  EXPECT_EQ(fake.console.screen, "ab^C\r\n");
+  EXPECT_EQ(fake.console.discards, 1);
+  EXPECT_TRUE(fake.console.keys.empty());
+  EXPECT_EQ(fake.console.restores, 1);
+  EXPECT_EQ(fake.process.standardOutput, "");
+  // The result file was complete and closed before the wait.
+  EXPECT_EQ(fake.files.openCount(), 0);
+}
+
+}  // namespace

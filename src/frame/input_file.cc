@@ -1,0 +1,234 @@
+#include "frame/input_file.h"
+
+#include "frame/frame.h"
+
+namespace {
+
+/// The longest token that `readInteger` takes; longer runs leave the rest in place.
+constexpr std::size_t kLongestToken = 32;
+
+/// Bytes of value 32 or less stand between numbers; Ctrl-Z among them ends the text.
+bool isSeparator(unsigned char byte) {
+  return byte <= ' ';
+}
+
+/// Whether reading may go ahead: nothing after a failure, 104 on a closed file.
+bool mayRead(Frame& frame) {
+  if (frame.ioStatus != 0) {
+    return false;
+  }
+  if (!frame.inputFile.isOpen) {
+    frame.ioStatus = kFileNotOpenForInput;
+    return false;
+  }
+  return true;
+}
+
+/// Looks at the next byte without taking it, reading the next block when the
+/// current one is used up. False at the end of the file and after a failed read.
+bool peekByte(Frame& frame, unsigned char& byte) {
+  InputFile& file = frame.inputFile;
+  if (file.position == file.count) {
+    if (file.endReached || frame.ioStatus != 0) {
+      return false;
+    }
+    std::size_t got = 0;
+    ErrorNumber error =
+        frame.platform.files->read(file.handle, file.buffer, InputFile::kBufferSize, got);
+    file.position = 0;
+    file.count = 0;
+    if (error != 0) {
+      frame.ioStatus = error;
+      return false;
+    }
+    if (got == 0) {
+      file.endReached = true;
+      return false;
+    }
+    file.count = static_cast<std::uint16_t>(got);
+  }
+  byte = file.buffer[file.position];
+  return true;
+}
+
+void takeByte(Frame& frame) {
+  ++frame.inputFile.position;
+}
+
+/// A hexadecimal digit's value, or -1.
+int hexDigitValue(unsigned char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  return -1;
+}
+
+/// The value of a whole token: an optional sign, then decimal digits, or "$"
+/// and at most 8 significant hex digits read as 32-bit two's complement.
+bool parseIntegerToken(const unsigned char* token, std::size_t length, std::int32_t& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < length && (token[i] == '+' || token[i] == '-')) {
+    negative = token[i] == '-';
+    ++i;
+  }
+  std::uint32_t magnitude = 0;
+  if (i < length && token[i] == '$') {
+    ++i;
+    if (i == length) {
+      return false;
+    }
+    int significantDigits = 0;
+    for (; i < length; ++i) {
+      int digit = hexDigitValue(token[i]);
+      if (digit < 0) {
+        return false;
+      }
+      if (magnitude != 0 || digit != 0) {
+        ++significantDigits;
+      }
+      if (significantDigits > 8) {
+        return false;
+      }
+      magnitude = magnitude << 4 | static_cast<std::uint32_t>(digit);
+    }
+    // The 32 bits are a two's-complement value, which a "-" then negates.
+    value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    return true;
+  }
+  if (i == length) {
+    return false;
+  }
+  // Decimal: up to 2^31 - 1, or 2^31 with a minus sign.
+  const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
+  for (; i < length; ++i) {
+    if (token[i] < '0' || token[i] > '9') {
+      return false;
+    }
+    std::uint32_t digit = token[i] - '0';
+    if (magnitude > (limit - digit) / 10) {
+      return false;
+    }
+    magnitude = magnitude * 10 + digit;
+  }
+  value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+  return true;
+}
+
+}  // namespace
+
+void openInputFile(Frame& frame, const char* name) {
+  if (frame.ioStatus != 0) {
+    return;
+  }
+  InputFile& file = frame.inputFile;
+  file.position = 0;
+  file.count = 0;
+  file.endReached = false;
+  ErrorNumber error = frame.platform.files->openForReading(name, file.handle);
+  if (error != 0) {
+    frame.ioStatus = error;
+    return;
+  }
+  file.isOpen = true;
+}
+
+void closeInputFile(Frame& frame) {
+  if (frame.ioStatus != 0) {
+    return;
+  }
+  InputFile& file = frame.inputFile;
+  if (!file.isOpen) {
+    frame.ioStatus = kFileNotOpen;
+    return;
+  }
+  file.isOpen = false;
+  ErrorNumber error = frame.platform.files->close(file.handle);
+  if (error != 0) {
+    frame.ioStatus = error;
+  }
+}
+
+Text readText(Frame& frame, std::uint8_t limit) {
+  Text text{};
+  if (!mayRead(frame)) {
+    return text;
+  }
+  unsigned char byte = 0;
+  while (text.length < limit && peekByte(frame, byte) && byte != kCarriageReturn &&
+         byte != kControlZ) {
+    text.bytes[text.length++] = byte;
+    takeByte(frame);
+  }
+  return text;
+}
+
+unsigned char readChar(Frame& frame) {
+  unsigned char byte = 0;
+  if (!mayRead(frame) || !peekByte(frame, byte)) {
+    return kControlZ;
+  }
+  takeByte(frame);
+  return byte;
+}
+
+std::int32_t readInteger(Frame& frame) {
+  if (!mayRead(frame)) {
+    return 0;
+  }
+  // Blanks, tabs, line ends and other control bytes before the number, across lines.
+  unsigned char byte = 0;
+  bool more = peekByte(frame, byte);
+  while (more && isSeparator(byte) && byte != kControlZ) {
+    takeByte(frame);
+    more = peekByte(frame, byte);
+  }
+  if (!more || byte == kControlZ) {
+    return 0;
+  }
+  unsigned char token[kLongestToken];
+  std::size_t length = 0;
+  while (length < kLongestToken && peekByte(frame, byte) && !isSeparator(byte)) {
+    token[length++] = byte;
+    takeByte(frame);
+  }
+  if (frame.ioStatus != 0) {
+    return 0;
+  }
+  std::int32_t value = 0;
+  if (!parseIntegerToken(token, length, value)) {
+    frame.ioStatus = kInvalidNumericFormat;
+    return 0;
+  }
+  return value;
+}
+
+void skipLine(Frame& frame) {
+  if (!mayRead(frame)) {
+    return;
+  }
+  unsigned char byte = 0;
+  while (peekByte(frame, byte) && byte != kControlZ) {
+    takeByte(frame);
+    if (byte == kCarriageReturn) {
+      if (peekByte(frame, byte) && byte == kLineFeed) {
+        takeByte(frame);
+      }
+      return;
+    }
+  }
+}
+
+bool atEnd(Frame& frame) {
+  unsigned char byte = 0;
+  if (!mayRead(frame) || !peekByte(frame, byte)) {
+    return true;
+  }
+  return byte == kControlZ;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+#include "platform/error_numbers.h"
+
+struct Frame;
+
+/// Identifies one status check in the error report: two groups of four hex digits.
+struct Place {
+  std::uint16_t segment;  ///< from the source file that holds the check
+  std::uint16_t offset;   ///< the check's line in that file
+};
+
+/// The place of a check on `line` of the source file `fileName`: the same
+/// check always gives the same place, whatever directory it was built in.
+Place placeOf(const char* fileName, unsigned line);
+
+/// Ends the program by `failureStop` if an input or output step has failed.
+/// Each call site is its own check, with its own place in the error report.
+void checkIoStatus(Frame& frame, std::source_location site = std::source_location::current());
+
+/// Ends the program: the error report "Runtime error NNN at XXXX:XXXX." on
+/// standard output, `errorNumber` as the exit code. The place is that of `site`.
+[[noreturn]] void failureStop(Frame& frame, ErrorNumber errorNumber,
+                              std::source_location site = std::source_location::current());
+
+/// The error report, CR LF included.
+struct ErrorReport {
+  char bytes[33];  ///< "Runtime error NNN at XXXX:XXXX.\r\n"
+};
+
+ErrorReport formatErrorReport(ErrorNumber errorNumber, Place place);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+/// Control bytes with a meaning in text files and on the screen.
+constexpr unsigned char kLineFeed = 10;
+constexpr unsigned char kCarriageReturn = 13;
+constexpr unsigned char kControlZ = 26;
+
+/// A text of 0 to 255 bytes, as the input files give it and the sinks take
+/// it: code page 852 bytes, never translated.
+struct Text {
+  std::uint8_t length;       ///< bytes in use
+  unsigned char bytes[255];  ///< the bytes themselves; those after `length` mean nothing
+
+  /// The bytes in use, for comparing and writing.
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes), length}; }
+};

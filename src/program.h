@@ -1,0 +1,19 @@
+#pragma once
+
+#include "analysis/section_counters.h"
+#include "data/amino_acid_table.h"
+#include "data/protein_sequence.h"
+#include "frame/frame.h"
+
+/// All of the program's data, from start-up to its end. Zero-filled, as a
+/// static object or a fresh `ProgramState{}`, it is the state at start-up.
+struct ProgramState {
+  Frame frame;                      ///< the platform, the sinks, the input file and `ioStatus`
+  AminoAcidTable aminoAcidTable;    ///< loaded, weighed, then sorted by mass
+  ProteinSequence proteinSequence;  ///< loaded by the section "4. feladat"
+  SectionCounters counters;         ///< the sections' program-wide counters
+};
+
+/// One whole run on `state.frame.platform`, in its fixed order of steps. It
+/// never returns: the process ends with 0, an error number, or 255 for a break.
+[[noreturn]] void runProgram(ProgramState& state);
