@@ -36,9 +36,9 @@ Place placeOf(const char* fileName, unsigned line) {
   return {static_cast<std::uint16_t>(hash ^ hash >> 16), static_cast<std::uint16_t>(line)};
 }
 
-void checkIoStatus(Frame& frame, std::source_location site) {
+void checkIoStatus(Frame& frame, const char* file, unsigned line) {
   if (frame.ioStatus != 0) {
-    failureStop(frame, frame.ioStatus, site);
+    failureStop(frame, frame.ioStatus, file, line);
   }
 }
 
@@ -57,13 +57,13 @@ ErrorReport formatErrorReport(ErrorNumber errorNumber, Place place) {
   return report;
 }
 
-void failureStop(Frame& frame, ErrorNumber errorNumber, std::source_location site) {
+void failureStop(Frame& frame, ErrorNumber errorNumber, const char* file, unsigned line) {
   // What the screen still holds is shown; what the result file still holds is lost.
   if (frame.screen.isOpen) {
     passOnBuffer(frame, frame.screen);
   }
   frame.platform.console->restore();
-  ErrorReport report = formatErrorReport(errorNumber, placeOf(site.file_name(), site.line()));
+  ErrorReport report = formatErrorReport(errorNumber, placeOf(file, line));
   frame.platform.process->writeStandardOutput(report.bytes, sizeof report.bytes);
   endProcess(*frame.platform.process, errorNumber);
 }

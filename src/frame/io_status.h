@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 #include "platform/error_numbers.h"
 
@@ -18,13 +17,17 @@ struct Place {
 Place placeOf(const char* fileName, unsigned line);
 
 /// Ends the program by `failureStop` if an input or output step has failed.
-/// Each call site is its own check, with its own place in the error report.
-void checkIoStatus(Frame& frame, std::source_location site = std::source_location::current());
+/// Each call site is its own check, with its own place in the error report:
+/// the file and line default to the caller's.
+void checkIoStatus(Frame& frame, const char* file = __builtin_FILE(),
+                   unsigned line = __builtin_LINE());
 
 /// Ends the program: the error report "Runtime error NNN at XXXX:XXXX." on
-/// standard output, `errorNumber` as the exit code. The place is that of `site`.
+/// standard output, `errorNumber` as the exit code. The place is that of the
+/// caller's file and line.
 [[noreturn]] void failureStop(Frame& frame, ErrorNumber errorNumber,
-                              std::source_location site = std::source_location::current());
+                              const char* file = __builtin_FILE(),
+                              unsigned line = __builtin_LINE());
 
 /// The error report, CR LF included.
 struct ErrorReport {

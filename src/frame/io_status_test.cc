@@ -24,8 +24,8 @@ TEST(ErrorReportTest, HasThreeDigitsAndTwoGroupsOfFourUpperCaseHexDigits) {
   EXPECT_EQ(reportOf(201, {0x0001, 0x0010}), "Runtime error 201 at 0001:0010.\r\n");
 }
 
-Place placeHere(std::source_location site = std::source_location::current()) {
-  return placeOf(site.file_name(), site.line());
+Place placeHere(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+  return placeOf(file, line);
 }
 
 TEST(PlaceTest, EachCheckHasItsOwnFixedPlace) {
