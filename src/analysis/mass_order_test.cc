@@ -70,7 +70,7 @@ TEST_F(MassOrderTest, AnExchangeCarriesAnEntryPastAnotherOfEqualMass) {
 TEST_F(MassOrderTest, AnOrderedTableKeepsItsOrderEqualMassesIncluded) {
   std::vector<std::pair<std::string, std::int16_t>> entries;
   for (int i = 0; i < 20; ++i) {
-    entries.push_back({"E" + std::to_string(i), 100});
+    entries.push_back({std::string("Entry ") + std::to_string(i), 100});
   }
   setTable(entries);
   ASSERT_EQ(report(), -1);

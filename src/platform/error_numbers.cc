@@ -1,0 +1,42 @@
+#include "platform/error_numbers.h"
+
+#include <cerrno>
+
+ErrorNumber errorNumberFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+      return kAccessDenied;
+    case EBADF:
+      return kInvalidFileHandle;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+      return kDiskWriteError;
+    case EROFS:
+      return kWriteProtected;
+    case ENXIO:
+    case ENODEV:
+#ifdef ENOMEDIUM
+    case ENOMEDIUM:
+#endif
+      return kDriveNotReady;
+    default:
+      // EIO and whatever else the disk reports: the PC's "general failure".
+      return kGeneralFailure;
+  }
+}

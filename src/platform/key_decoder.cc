@@ -1,0 +1,154 @@
+#include "platform/key_decoder.h"
+
+namespace {
+
+constexpr unsigned char kBackspace = 0x08;
+constexpr unsigned char kLineFeed = 0x0A;
+constexpr unsigned char kCarriageReturn = 0x0D;
+constexpr unsigned char kEscape = 0x1B;
+constexpr unsigned char kDelete = 0x7F;
+
+constexpr Key keyOf(KeyKind kind) {
+  return {kind, 0, {0, 0, 0, 0}};
+}
+
+constexpr Key characterOf(unsigned char byte) {
+  return {KeyKind::character, 1, {byte, 0, 0, 0}};
+}
+
+/// The key of a sequence that did not come whole: nothing, unless the keyboard ended.
+constexpr Key brokenOff(const ByteRead& read) {
+  return keyOf(read.kind == ByteReadKind::ended ? KeyKind::endOfInput : KeyKind::ignored);
+}
+
+constexpr bool isPrintableAscii(unsigned char byte) {
+  return byte >= 0x20 && byte <= 0x7E;
+}
+
+}  // namespace
+
+ByteRead KeyDecoder::take(ByteSource& source, int timeoutMilliseconds) {
+  if (hasKept_) {
+    hasKept_ = false;
+    return {ByteReadKind::byte, kept_};
+  }
+  ByteRead read = source.next(timeoutMilliseconds);
+  if (read.kind == ByteReadKind::ended) {
+    ended_ = true;
+  }
+  return read;
+}
+
+void KeyDecoder::keep(unsigned char byte) {
+  hasKept_ = true;
+  kept_ = byte;
+}
+
+Key KeyDecoder::next(ByteSource& source) {
+  if (ended_ && !hasKept_) {
+    return keyOf(KeyKind::endOfInput);
+  }
+  ByteRead read = take(source, -1);
+  if (read.kind != ByteReadKind::byte) {
+    return brokenOff(read);
+  }
+  unsigned char byte = read.byte;
+  if (byte == kCarriageReturn || byte == kLineFeed) {
+    return keyOf(KeyKind::enter);
+  }
+  if (byte == kDelete || byte == kBackspace) {
+    return keyOf(KeyKind::backspace);
+  }
+  if (byte == kEscape) {
+    return skipEscapeSequence(source);
+  }
+  if (isPrintableAscii(byte)) {
+    return characterOf(byte);
+  }
+  if (byte < 0x80) {
+    return keyOf(KeyKind::ignored);  // the other control bytes, Ctrl-Z among them
+  }
+  if (utf8_) {
+    return decodeUtf8(source, byte);
+  }
+  // 0x80 to 0x9F are control bytes in the 8-bit sets too.
+  return byte >= 0xA0 ? characterOf(byte) : keyOf(KeyKind::ignored);
+}
+
+Key KeyDecoder::skipEscapeSequence(ByteSource& source) {
+  ByteRead read = take(source, kSequenceTimeoutMilliseconds);
+  if (read.kind != ByteReadKind::byte) {
+    return brokenOff(read);  // a lone ESC
+  }
+  if (read.byte == kEscape) {
+    // Some terminals send Alt with a cursor key as ESC and the key's own sequence.
+    keep(read.byte);
+    return keyOf(KeyKind::ignored);
+  }
+  if (read.byte == 'O') {
+    // SS3: one more byte (the keypad and F1 to F4 of many terminals).
+    read = take(source, kSequenceTimeoutMilliseconds);
+    if (read.kind == ByteReadKind::byte && !isPrintableAscii(read.byte)) {
+      keep(read.byte);
+    }
+    return brokenOff(read);
+  }
+  if (read.byte != '[') {
+    return keyOf(KeyKind::ignored);  // ESC and one byte: Alt with a key
+  }
+  // CSI: parameter and intermediate bytes 0x20 to 0x3F up to one final byte
+  // 0x40 to 0x7E. The Linux console sends its F1 to F5 as ESC [ [ and a letter.
+  for (bool first = true;; first = false) {
+    read = take(source, kSequenceTimeoutMilliseconds);
+    if (read.kind != ByteReadKind::byte) {
+      return brokenOff(read);
+    }
+    if (first && read.byte == '[') {
+      continue;
+    }
+    if (read.byte >= 0x40 && read.byte <= 0x7E) {
+      return keyOf(KeyKind::ignored);
+    }
+    if (read.byte < 0x20 || read.byte > 0x3F) {
+      keep(read.byte);
+      return keyOf(KeyKind::ignored);
+    }
+  }
+}
+
+Key KeyDecoder::decodeUtf8(ByteSource& source, unsigned char lead) {
+  // The lead byte gives the number of continuation bytes, and for some leads
+  // a narrower range of the first one, which rules out overlong forms,
+  // surrogates and code points past U+10FFFF.
+  int continuations = 0;
+  unsigned char lowest = 0x80;
+  unsigned char highest = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    continuations = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    continuations = 2;
+    lowest = lead == 0xE0 ? 0xA0 : 0x80;
+    highest = lead == 0xED ? 0x9F : 0xBF;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    continuations = 3;
+    lowest = lead == 0xF0 ? 0x90 : 0x80;
+    highest = lead == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return keyOf(KeyKind::ignored);  // a continuation byte or a lead that no character has
+  }
+  Key key = characterOf(lead);
+  for (int i = 0; i < continuations; ++i) {
+    ByteRead read = take(source, kSequenceTimeoutMilliseconds);
+    if (read.kind != ByteReadKind::byte) {
+      return brokenOff(read);
+    }
+    if (read.byte < lowest || read.byte > highest) {
+      keep(read.byte);
+      return keyOf(KeyKind::ignored);
+    }
+    key.bytes[key.length++] = read.byte;
+    lowest = 0x80;
+    highest = 0xBF;
+  }
+  return key;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/console.h"
+
+/// What one wait for a keyboard byte gave.
+enum class ByteReadKind : std::uint8_t {
+  byte,         ///< a byte arrived
+  timedOut,     ///< none came within the time given
+  interrupted,  ///< the break key interrupted the wait
+  ended,        ///< the keyboard has nothing more to give
+};
+
+/// The outcome of one wait for a keyboard byte.
+struct ByteRead {
+  ByteReadKind kind;   ///< what happened
+  unsigned char byte;  ///< the byte, for `ByteReadKind::byte`
+};
+
+/// The keyboard's bytes, one at a time. Tests put a scripted source in its place.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+
+  /// Waits up to `timeoutMilliseconds` for the next byte; a negative timeout waits for ever.
+  virtual ByteRead next(int timeoutMilliseconds) = 0;
+};
+
+/// How long the rest of a key's escape sequence or multi-byte character may
+/// take to follow its first byte; a lone ESC is known once it has passed.
+constexpr int kSequenceTimeoutMilliseconds = 50;
+
+/// Turns the bytes that a terminal sends for each key into keys. A byte that
+/// breaks off a sequence is kept and decoded as the start of the next key.
+class KeyDecoder {
+ public:
+  /// `utf8`: whether the terminal sends characters as UTF-8 sequences rather
+  /// than one byte each.
+  constexpr explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+
+  /// Waits for the next key.
+  Key next(ByteSource& source);
+
+ private:
+  /// The kept byte, if any, else the source's next.
+  ByteRead take(ByteSource& source, int timeoutMilliseconds);
+  /// Puts back a byte that does not belong to the key being decoded.
+  void keep(unsigned char byte);
+  /// Swallows the rest of an escape sequence whose ESC has been read.
+  Key skipEscapeSequence(ByteSource& source);
+  /// Reads the continuation bytes of a UTF-8 character that begins with `lead`.
+  Key decodeUtf8(ByteSource& source, unsigned char lead);
+
+  bool utf8_;               ///< characters come as UTF-8 sequences
+  bool ended_ = false;      ///< the keyboard has ended: every later key is the end too
+  bool hasKept_ = false;    ///< `kept_` holds a byte to decode next
+  unsigned char kept_ = 0;  ///< a byte that broke off the previous key
+};

@@ -1,0 +1,199 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Plays back a script of bytes and events. A timeout stands in the script
+/// where the next byte takes longer than a sequence may; the source fails the
+/// test if the decoder would wait for ever at such a point.
+class ScriptedSource : public ByteSource {
+ public:
+  explicit ScriptedSource(std::deque<ByteRead> script) : script_(std::move(script)) {}
+
+  ByteRead next(int timeoutMilliseconds) override {
+    ++calls;
+    if (script_.empty()) {
+      return {ByteReadKind::ended, 0};
+    }
+    ByteRead read = script_.front();
+    if (read.kind == ByteReadKind::timedOut && timeoutMilliseconds < 0) {
+      // Waiting without a limit here means the key never comes: the next
+      // byte is what the waiting would end with.
+      script_.pop_front();
+      return next(timeoutMilliseconds);
+    }
+    if (read.kind == ByteReadKind::timedOut) {
+      EXPECT_LE(timeoutMilliseconds, 100);
+    }
+    script_.pop_front();
+    return read;
+  }
+
+  int calls = 0;
+
+ private:
+  std::deque<ByteRead> script_;
+};
+
+ByteRead byteOf(unsigned char byte) {
+  return {ByteReadKind::byte, byte};
+}
+const ByteRead kPause = {ByteReadKind::timedOut, 0};
+const ByteRead kBreak = {ByteReadKind::interrupted, 0};
+const ByteRead kEnd = {ByteReadKind::ended, 0};
+
+std::deque<ByteRead> bytesOf(const std::string& text) {
+  std::deque<ByteRead> script;
+  for (char c : text) {
+    script.push_back(byteOf(static_cast<unsigned char>(c)));
+  }
+  return script;
+}
+
+/// A key written short: "a" for a character (its bytes), "<" for ignored,
+/// "B" for backspace, "E" for enter, "$" for the end of input.
+std::string describe(const Key& key) {
+  switch (key.kind) {
+    case KeyKind::character:
+      return {reinterpret_cast<const char*>(key.bytes), key.length};
+    case KeyKind::ignored:
+      return "<";
+    case KeyKind::backspace:
+      return "B";
+    case KeyKind::enter:
+      return "E";
+    case KeyKind::endOfInput:
+      return "$";
+  }
+  return "?";
+}
+
+/// Decodes the whole script, up to and including the first end of input.
+std::vector<std::string> decodeAll(std::deque<ByteRead> script, bool utf8 = true) {
+  ScriptedSource source(std::move(script));
+  KeyDecoder decoder(utf8);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 100; ++i) {
+    keys.push_back(describe(decoder.next(source)));
+    if (keys.back() == "$") {
+      break;
+    }
+  }
+  return keys;
+}
+
+using Keys = std::vector<std::string>;
+
+}  // namespace
+
+TEST(KeyDecoder, TellsCharactersEditingKeysAndControlBytesApart) {
+  EXPECT_EQ(decodeAll(bytesOf("a Z~")), (Keys{"a", " ", "Z", "~", "$"}));
+  EXPECT_EQ(decodeAll(bytesOf("\r\n")), (Keys{"E", "E", "$"}));
+  EXPECT_EQ(decodeAll(bytesOf("\x7f\b")), (Keys{"B", "B", "$"}));
+  // Ctrl-Z, Ctrl-\, Ctrl-S, Ctrl-A, NUL and TAB give nothing.
+  EXPECT_EQ(decodeAll(bytesOf(std::string("\x1a\x1c\x13\x01\0\t", 6))),
+            (Keys{"<", "<", "<", "<", "<", "<", "$"}));
+}
+
+TEST(KeyDecoder, SwallowsTheSequencesOfCursorAndFunctionKeysWhole) {
+  struct Case {
+    const char* bytes;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"\x1b[A", "up"},
+      {"\x1b[1;5C", "Ctrl-right"},
+      {"\x1b[15~", "F5"},
+      {"\x1b[3~", "delete"},
+      {"\x1bOP", "F1"},
+      {"\x1bOH", "home"},
+      {"\x1b[[A", "F1 of the Linux console"},
+      {"\x1bx", "Alt-x"},
+      {"\x1b[200~", "paste start"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decodeAll(bytesOf(std::string(c.bytes) + "q")), (Keys{"<", "q", "$"})) << c.name;
+  }
+  // Alt with a cursor key: ESC, then the key's own sequence.
+  EXPECT_EQ(decodeAll(bytesOf("\x1b\x1b[Bq")), (Keys{"<", "<", "q", "$"}));
+}
+
+TEST(KeyDecoder, LoneEscapeIsIgnoredWithoutWaitingForMore) {
+  std::deque<ByteRead> script = {byteOf(0x1b), kPause, byteOf('a')};
+  EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "$"}));
+  // The same inside a sequence that stops short.
+  script = {byteOf(0x1b), byteOf('['), byteOf('1'), kPause, byteOf('a')};
+  EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "$"}));
+  script = {byteOf(0x1b), byteOf('O'), kPause, byteOf('a')};
+  EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "$"}));
+}
+
+TEST(KeyDecoder, ByteThatBreaksASequenceStartsTheNextKey) {
+  EXPECT_EQ(decodeAll(bytesOf("\x1b[1\r")), (Keys{"<", "E", "$"}));
+  EXPECT_EQ(decodeAll(bytesOf("\x1bO\x7f")), (Keys{"<", "B", "$"}));
+  EXPECT_EQ(decodeAll(bytesOf("\xc3"
+                              "a")),
+            (Keys{"<", "a", "$"}));
+  EXPECT_EQ(decodeAll(bytesOf("\xe2\x82\r")), (Keys{"<", "E", "$"}));
+  EXPECT_EQ(decodeAll(bytesOf("\xc3\xc3\xa9")), (Keys{"<", "\xc3\xa9", "$"}));
+}
+
+TEST(KeyDecoder, Utf8CharacterIsOneKey) {
+  EXPECT_EQ(decodeAll(bytesOf("\xc3\xa9\xc5\x91")), (Keys{"é", "ő", "$"}));
+  EXPECT_EQ(decodeAll(bytesOf("€😀")), (Keys{"€", "😀", "$"}));
+  // Never a character: stray continuations, overlong forms, surrogates,
+  // code points past U+10FFFF and leads that no character has.
+  struct Case {
+    const char* bytes;
+    Keys expected;
+  };
+  const Case cases[] = {
+      {"\x80", {"<", "$"}},
+      {"\xc0\xaf", {"<", "<", "$"}},
+      {"\xe0\x80\xaf", {"<", "<", "<", "$"}},
+      {"\xed\xa0\x80", {"<", "<", "<", "$"}},
+      {"\xf4\x90\x80\x80", {"<", "<", "<", "<", "$"}},
+      {"\xf5", {"<", "$"}},
+      {"\xff", {"<", "$"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decodeAll(bytesOf(c.bytes)), c.expected) << testing::PrintToString(c.bytes);
+  }
+  std::deque<ByteRead> script = {byteOf(0xc3), kPause, byteOf('a')};
+  EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "$"}));
+}
+
+TEST(KeyDecoder, EightBitSetTakesEachPrintableByteAsACharacter) {
+  EXPECT_EQ(decodeAll(bytesOf("\xe9\xa0\xff"
+                              "a"),
+                      false),
+            (Keys{"\xe9", "\xa0", "\xff", "a", "$"}));
+  EXPECT_EQ(decodeAll(bytesOf("\x85\x9b\x1b[A"), false), (Keys{"<", "<", "<", "$"}));
+}
+
+TEST(KeyDecoder, BreakWakesTheWaitWithNoKey) {
+  std::deque<ByteRead> script = {kBreak,      byteOf('a'), byteOf(0x1b),
+                                 byteOf('['), kBreak,      byteOf('b')};
+  EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "<", "b", "$"}));
+}
+
+TEST(KeyDecoder, EndOfInputStaysTheEnd) {
+  ScriptedSource source({byteOf('a'), kEnd, byteOf('b')});
+  KeyDecoder decoder;
+  EXPECT_EQ(describe(decoder.next(source)), "a");
+  EXPECT_EQ(describe(decoder.next(source)), "$");
+  int calls = source.calls;
+  EXPECT_EQ(describe(decoder.next(source)), "$");
+  EXPECT_EQ(describe(decoder.next(source)), "$");
+  EXPECT_EQ(source.calls, calls) << "the keyboard is asked again after its end";
+
+  // An end in the middle of a key ends the input at once.
+  EXPECT_EQ(decodeAll({byteOf(0x1b), byteOf('['), kEnd, byteOf('a')}), (Keys{"$"}));
+  EXPECT_EQ(decodeAll({byteOf(0xe2), kEnd, byteOf('a')}), (Keys{"$"}));
+  EXPECT_EQ(decodeAll({byteOf(0x1b), kEnd, byteOf('a')}), (Keys{"$"}));
+}

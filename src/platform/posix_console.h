@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/console.h"
+#include "platform/key_decoder.h"
+#include "platform/screen_renderer.h"
+
+/// The console on a POSIX system: the controlling terminal as display and
+/// keyboard, or standard output and standard input when there is no terminal;
+/// Ctrl-C (SIGINT) as the break key.
+class PosixConsole : public Console {
+ public:
+  constexpr PosixConsole() = default;
+
+  void start() override;
+  void restore() override;
+  void clearScreen() override;
+  void show(const unsigned char* bytes, std::size_t count) override;
+  Key readKey() override;
+  void echo(const Key& key) override;
+  void eraseEchoed() override;
+  bool breakPending() override;
+  void discardTypeAhead() override;
+
+ private:
+  /// Writes bytes to the screen: the terminal, or standard output.
+  void write(const unsigned char* bytes, std::size_t count) const;
+
+  int terminal_ = -1;        ///< the controlling terminal; -1 for standard output and input
+  bool started_ = false;     ///< whether `start` has run
+  ScreenRenderer renderer_;  ///< the display's bytes and the cursor's column
+  KeyDecoder decoder_;       ///< keys from the terminal's bytes
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+
+/// The process itself: its standard output stream and its end.
+class Process {
+ public:
+  virtual ~Process() = default;
+
+  /// Writes to standard output, not the screen; a failure loses the bytes.
+  virtual void writeStandardOutput(const char* bytes, std::size_t count) = 0;
+
+  /// Ends the process with `code` as its exit code.
+  [[noreturn]] virtual void exit(int code) = 0;
+};
+
+/// Ends the process through `process`. Should an exit ever return, the
+/// program must still not run on past its end.
+[[noreturn]] inline void endProcess(Process& process, int code) {
+  process.exit(code);
+  std::abort();
+}

@@ -1,0 +1,147 @@
+#include "platform/screen_renderer.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned char kBell = 0x07;
+constexpr unsigned char kBackspace = 0x08;
+constexpr unsigned char kLineFeed = 0x0A;
+constexpr unsigned char kCarriageReturn = 0x0D;
+
+/// ESC D: down one row, scrolling at the bottom, in the same column.
+constexpr char kIndex[] =
+    "\x1b"
+    "D";
+
+/// Copies `text` (a literal) to `out` and gives its length.
+template <std::size_t size>
+std::size_t put(unsigned char* out, const char (&text)[size]) {
+  std::memcpy(out, text, size - 1);
+  return size - 1;
+}
+
+/// Writes "ESC [ column G": the cursor to the 1-based `column` of its row.
+std::size_t putColumnMove(unsigned char* out, int column) {
+  std::size_t length = put(out, "\x1b[");
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + column % 10);
+    column /= 10;
+  } while (column > 0);
+  while (count > 0) {
+    out[length++] = static_cast<unsigned char>(digits[--count]);
+  }
+  out[length++] = 'G';
+  return length;
+}
+
+}  // namespace
+
+void ScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) {
+  table_ = &table;
+  terminal_ = terminal;
+  width_ = width > 0 ? width : 80;
+  column_ = 0;
+}
+
+std::size_t ScreenRenderer::advance(unsigned char* out) {
+  if (++column_ < width_) {
+    return 0;
+  }
+  // The terminal would hold the cursor in the last column until the next
+  // character; the PC's display moves on at once, so a line exactly as wide
+  // as the screen is followed by an empty row.
+  column_ = 0;
+  return put(out, "\r\n");
+}
+
+std::size_t ScreenRenderer::render(const unsigned char* bytes, std::size_t count,
+                                   unsigned char* out, std::size_t capacity,
+                                   std::size_t& consumed) {
+  const DisplayTable& table = table_ != nullptr ? *table_ : displayTableOf(CharacterSet::utf8);
+  std::size_t length = 0;
+  std::size_t used = 0;
+  for (; used < count && capacity - length >= kLongestByte; ++used) {
+    unsigned char byte = bytes[used];
+    if (byte == kBell) {
+      out[length++] = kBell;
+      continue;
+    }
+    if (!terminal_) {
+      // Standard output keeps the moving bytes as they are, CR LF line ends included.
+      if (byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
+        out[length++] = byte;
+        continue;
+      }
+    } else if (byte == kBackspace) {
+      if (column_ > 0) {
+        --column_;
+        out[length++] = kBackspace;
+      }
+      continue;
+    } else if (byte == kLineFeed) {
+      // A bare "\n" may become CR LF on its way to the terminal; that is the
+      // same move only in the leftmost column. Elsewhere the index sequence
+      // moves down a row (scrolling at the bottom) and keeps the column.
+      length += column_ == 0 ? put(out + length, "\n") : put(out + length, kIndex);
+      continue;
+    } else if (byte == kCarriageReturn) {
+      column_ = 0;
+      out[length++] = kCarriageReturn;
+      continue;
+    }
+    const DisplayBytes& shown = table.entries[byte];
+    std::memcpy(out + length, shown.bytes, shown.length);
+    length += shown.length;
+    if (terminal_) {
+      length += advance(out + length);
+    }
+  }
+  consumed = used;
+  return length;
+}
+
+std::size_t ScreenRenderer::clear(unsigned char* out) {
+  if (!terminal_) {
+    return 0;
+  }
+  column_ = 0;
+  return put(out, "\x1b[H\x1b[2J");
+}
+
+std::size_t ScreenRenderer::echo(const Key& key, unsigned char* out) {
+  if (!terminal_) {
+    return 0;
+  }
+  if (key.kind == KeyKind::enter) {
+    column_ = 0;
+    return put(out, "\r\n");
+  }
+  if (key.kind != KeyKind::character) {
+    return 0;
+  }
+  std::size_t length = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
+  std::memcpy(out, key.bytes, length);
+  return length + advance(out + length);
+}
+
+std::size_t ScreenRenderer::erase(unsigned char* out) {
+  if (!terminal_) {
+    return 0;
+  }
+  if (column_ > 0) {
+    --column_;
+    return put(out, "\b \b");
+  }
+  // The character wrapped the cursor onto this row: it stands in the last
+  // column of the row above. Blanking that cell leaves the terminal waiting
+  // to wrap, so the cursor is put back on the cell explicitly.
+  std::size_t length = put(out, "\x1b[A");
+  length += putColumnMove(out + length, width_);
+  out[length++] = ' ';
+  length += putColumnMove(out + length, width_);
+  column_ = width_ - 1;
+  return length;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/character_set.h"
+#include "platform/console.h"
+
+/// Turns the screen's code page 852 bytes into the bytes that show them, in
+/// the terminal's character set. On a terminal it follows the cursor's column
+/// so that the screen behaves like the PC's display: LF keeps the column, BS
+/// stops at the left edge, and a character in the rightmost column moves the
+/// cursor to the start of the next row. On standard output it only translates.
+/// Pure: it writes only into the buffers it is handed.
+class ScreenRenderer {
+ public:
+  /// The most bytes that one byte of a pass becomes: a three-byte character
+  /// in the rightmost column, then the CR LF that moves to the next row.
+  static constexpr std::size_t kLongestByte = 5;
+  /// The most bytes of `clear`, `echo` or `erase`.
+  static constexpr std::size_t kLongestControl = 32;
+
+  /// A renderer for standard output in UTF-8, until it is set up.
+  constexpr ScreenRenderer() = default;
+
+  /// `table` is the terminal's character set; `terminal` says whether the
+  /// screen is a terminal whose cursor is followed, `width` columns wide.
+  void setUp(const DisplayTable& table, bool terminal, int width);
+
+  /// Renders the leading bytes of `bytes[0, count)` into `out`, as many as
+  /// surely fit in `capacity` (at least `kLongestByte`). Gives the bytes
+  /// written to `out` and sets `consumed` to the input bytes rendered.
+  std::size_t render(const unsigned char* bytes, std::size_t count, unsigned char* out,
+                     std::size_t capacity, std::size_t& consumed);
+
+  /// The bytes that blank the terminal and home its cursor; none on standard output.
+  std::size_t clear(unsigned char* out);
+
+  /// The bytes that show a typed key at the cursor: a character as it came
+  /// from the keyboard, taking one column; Enter as CR LF; none on standard output.
+  std::size_t echo(const Key& key, unsigned char* out);
+
+  /// The bytes that erase the character echoed last and leave the cursor on
+  /// its cell, also when that character had wrapped the cursor onto the next
+  /// row; none on standard output.
+  std::size_t erase(unsigned char* out);
+
+  /// The cursor's column, 0 being the leftmost.
+  int column() const { return column_; }
+
+ private:
+  /// Moves the cursor one column on after a character; wraps past the edge.
+  std::size_t advance(unsigned char* out);
+
+  const DisplayTable* table_ = nullptr;  ///< null until set up: UTF-8
+  bool terminal_ = false;                ///< whether the cursor is followed
+  int width_ = 80;                       ///< the terminal's columns
+  int column_ = 0;                       ///< the cursor's column
+};
