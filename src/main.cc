@@ -5,15 +5,15 @@
 
 namespace {
 
-/// Static, so zero-filled before anything runs.
+// Static, so zero-filled or constant-initialised before anything runs.
 ProgramState state;
+PosixConsole console;
+PosixFileService files;
+PosixProcess process;
 
 }  // namespace
 
 int main() {
-  static PosixConsole console;
-  static PosixFileService files;
-  static PosixProcess process;
   state.frame.platform = {&console, &files, &process};
   runProgram(state);
 }

@@ -24,28 +24,37 @@ bool mayRead(Frame& frame) {
   return true;
 }
 
-/// Looks at the next byte without taking it, reading the next block when the
-/// current one is used up. False at the end of the file and after a failed read.
-bool peekByte(Frame& frame, unsigned char& byte) {
+/// Reads the next block once the current one is used up. False at the end of
+/// the file and after a failed read. Kept apart from the byte-by-byte paths,
+/// which it would otherwise slow down.
+[[gnu::noinline]] bool readNextBlock(Frame& frame) {
   InputFile& file = frame.inputFile;
-  if (file.position == file.count) {
-    if (file.endReached || frame.ioStatus != 0) {
-      return false;
-    }
-    std::size_t got = 0;
-    ErrorNumber error =
-        frame.platform.files->read(file.handle, file.buffer, InputFile::kBufferSize, got);
-    file.position = 0;
-    file.count = 0;
-    if (error != 0) {
-      frame.ioStatus = error;
-      return false;
-    }
-    if (got == 0) {
-      file.endReached = true;
-      return false;
-    }
-    file.count = static_cast<std::uint16_t>(got);
+  if (file.endReached || frame.ioStatus != 0) {
+    return false;
+  }
+  std::size_t got = 0;
+  ErrorNumber error =
+      frame.platform.files->read(file.handle, file.buffer, InputFile::kBufferSize, got);
+  file.position = 0;
+  file.count = 0;
+  if (error != 0) {
+    frame.ioStatus = error;
+    return false;
+  }
+  if (got == 0) {
+    file.endReached = true;
+    return false;
+  }
+  file.count = static_cast<std::uint16_t>(got);
+  return true;
+}
+
+/// Looks at the next byte without taking it. False at the end of the file
+/// and after a failed read.
+inline bool peekByte(Frame& frame, unsigned char& byte) {
+  InputFile& file = frame.inputFile;
+  if (file.position == file.count && !readNextBlock(frame)) {
+    return false;
   }
   byte = file.buffer[file.position];
   return true;

@@ -36,12 +36,6 @@ Place placeOf(const char* fileName, unsigned line) {
   return {static_cast<std::uint16_t>(hash ^ hash >> 16), static_cast<std::uint16_t>(line)};
 }
 
-void checkIoStatus(Frame& frame, const char* file, unsigned line) {
-  if (frame.ioStatus != 0) {
-    failureStop(frame, frame.ioStatus, file, line);
-  }
-}
-
 ErrorReport formatErrorReport(ErrorNumber errorNumber, Place place) {
   static constexpr char kPattern[] = "Runtime error 000 at 0000:0000.\r\n";
   static_assert(sizeof kPattern == sizeof(ErrorReport) + 1);
