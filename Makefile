@@ -29,9 +29,9 @@ sanitize:
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-# clang-tidy on every source file, with the checks of .clang-tidy; fails on a finding.
+# clang-tidy on every source file of the build, with the checks of .clang-tidy; fails on a finding.
 tidy: $(BUILD_DIR)/CMakeCache.txt
-	git ls-files '*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
+	git ls-files '*.cc' ':!fuzz/*' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 
 # The whole program on fuzzed input files for FUZZ_SECONDS; fails on a finding.
 fuzz:

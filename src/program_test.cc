@@ -47,7 +47,7 @@ const std::string kSampleResult =
     "C 3071 H 4826 O 927 N 816 S 40\r\n";
 
 TEST_F(ProgramTest, TheSampleRunWritesAllFourSectionsAndEndsWithZero) {
-  ASSERT_TRUE(fake.files.files["bsa.txt"].size() > 0) << "examples/bsa.txt is missing";
+  ASSERT_FALSE(fake.files.files["bsa.txt"].empty()) << "examples/bsa.txt is missing";
   EXPECT_EQ(run(), 0);
   const std::string screenAfterSection4 =
       kSampleResult + "\r\n" +

@@ -69,15 +69,15 @@ TEST_F(MassOrderTest, AnExchangeCarriesAnEntryPastAnotherOfEqualMass) {
 
 TEST_F(MassOrderTest, AnOrderedTableKeepsItsOrderEqualMassesIncluded) {
   std::vector<std::pair<std::string, std::int16_t>> entries;
+  std::vector<std::string> expected;
+  entries.reserve(20);
+  expected.reserve(20);
   for (int i = 0; i < 20; ++i) {
-    entries.push_back({std::string("Entry ") + std::to_string(i), 100});
+    expected.push_back(std::string("Entry ") + std::to_string(i));
+    entries.emplace_back(expected.back(), 100);
   }
   setTable(entries);
   ASSERT_EQ(report(), -1);
-  std::vector<std::string> expected;
-  for (const auto& [name, mass] : entries) {
-    expected.push_back(name);
-  }
   EXPECT_EQ(namesInTable(), expected);
 }
 

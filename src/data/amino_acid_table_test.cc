@@ -28,6 +28,7 @@ std::string fileOf(const std::vector<EntryLines>& entries, const std::string& li
 /// Twenty well-formed entries; entry i has the code 'A' + i and i + 1 carbon atoms.
 std::vector<EntryLines> twentyEntries() {
   std::vector<EntryLines> entries;
+  entries.reserve(20);
   for (int i = 0; i < 20; ++i) {
     entries.push_back({"Name " + std::to_string(i + 1), std::string(1, static_cast<char>('A' + i)),
                        std::to_string(i + 1), "5", "2", "1", "0"});

@@ -106,7 +106,7 @@ TEST_F(InputFileTest, LinesEndWithCarriageReturnWithOrWithoutLineFeed) {
     SCOPED_TRACE(lineEnd == "\r" ? "CR" : "CR LF");
     frame = Frame{};
     frame.platform = fake.platform();
-    open("first" + lineEnd + "second" + lineEnd + "third");
+    open(std::string("first").append(lineEnd).append("second").append(lineEnd).append("third"));
     EXPECT_EQ(readText(frame, 255).view(), "first");
     skipLine(frame);
     EXPECT_EQ(readChar(frame), 's');

@@ -14,7 +14,7 @@ using IoStatusTest = FrameFixture;
 
 std::string reportOf(ErrorNumber number, Place place) {
   ErrorReport report = formatErrorReport(number, place);
-  return std::string(report.bytes, sizeof report.bytes);
+  return {report.bytes, sizeof report.bytes};
 }
 
 TEST(ErrorReportTest, HasThreeDigitsAndTwoGroupsOfFourUpperCaseHexDigits) {

@@ -9,7 +9,7 @@ int FakeFileService::openCount() const {
 }
 
 ErrorNumber FakeFileService::openForReading(const char* name, FileHandle& handle) {
-  requests.push_back(std::string("open ") + name);
+  requests.emplace_back(std::string("open ") + name);
   if (auto error = openErrors.find(name); error != openErrors.end()) {
     return error->second;
   }
@@ -22,7 +22,7 @@ ErrorNumber FakeFileService::openForReading(const char* name, FileHandle& handle
 }
 
 ErrorNumber FakeFileService::createForWriting(const char* name, FileHandle& handle) {
-  requests.push_back(std::string("create ") + name);
+  requests.emplace_back(std::string("create ") + name);
   if (auto error = openErrors.find(name); error != openErrors.end()) {
     return error->second;
   }
@@ -34,7 +34,7 @@ ErrorNumber FakeFileService::createForWriting(const char* name, FileHandle& hand
 
 ErrorNumber FakeFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
                                   std::size_t& got) {
-  requests.push_back("read " + std::to_string(capacity));
+  requests.emplace_back("read " + std::to_string(capacity));
   ++readCalls;
   got = 0;
   if (handle < 0 || static_cast<std::size_t>(handle) >= open_.size() || !open_[handle].isOpen) {
@@ -53,7 +53,7 @@ ErrorNumber FakeFileService::read(FileHandle handle, unsigned char* buffer, std:
 
 ErrorNumber FakeFileService::write(FileHandle handle, const unsigned char* bytes,
                                    std::size_t count) {
-  requests.push_back("write " + std::to_string(count));
+  requests.emplace_back("write " + std::to_string(count));
   writeSizes.push_back(count);
   if (handle < 0 || static_cast<std::size_t>(handle) >= open_.size() || !open_[handle].isOpen) {
     return kInvalidFileHandle;
@@ -68,7 +68,7 @@ ErrorNumber FakeFileService::write(FileHandle handle, const unsigned char* bytes
 }
 
 ErrorNumber FakeFileService::close(FileHandle handle) {
-  requests.push_back("close");
+  requests.emplace_back("close");
   if (handle < 0 || static_cast<std::size_t>(handle) >= open_.size() || !open_[handle].isOpen) {
     return kInvalidFileHandle;
   }
@@ -78,23 +78,23 @@ ErrorNumber FakeFileService::close(FileHandle handle) {
 
 void FakeConsole::start() {
   ++starts;
-  events.push_back("start");
+  events.emplace_back("start");
 }
 
 void FakeConsole::restore() {
   ++restores;
-  events.push_back("restore");
+  events.emplace_back("restore");
 }
 
 void FakeConsole::clearScreen() {
   ++clears;
-  events.push_back("clear");
+  events.emplace_back("clear");
 }
 
 void FakeConsole::show(const unsigned char* bytes, std::size_t count) {
   screen.append(reinterpret_cast<const char*>(bytes), count);
   passes.push_back(count);
-  events.push_back("show");
+  events.emplace_back("show");
 }
 
 Key FakeConsole::readKey() {
@@ -127,7 +127,7 @@ bool FakeConsole::breakPending() {
 void FakeConsole::discardTypeAhead() {
   ++discards;
   keys.clear();
-  events.push_back("discard");
+  events.emplace_back("discard");
 }
 
 void FakeProcess::writeStandardOutput(const char* bytes, std::size_t count) {
