@@ -253,7 +253,8 @@ TEST(PosixConsoleOnTerminal, RunLeavesTheTerminalsModesAndSignalsAsFound) {
       return 2;
     if ((during.c_iflag & (IXON | ICRNL)) != 0)
       return 3;
-    if (during.c_oflag != before.c_oflag)
+    if ((during.c_oflag & (ONLCR | OCRNL | ONOCR)) != 0 ||
+        (during.c_oflag | ONLCR | OCRNL | ONOCR) != (before.c_oflag | ONLCR | OCRNL | ONOCR))
       return 4;
     if (during.c_cc[VSUSP] != _POSIX_VDISABLE || during.c_cc[VQUIT] != _POSIX_VDISABLE)
       return 5;
@@ -339,15 +340,15 @@ TEST(PosixConsoleOnTerminal, ScreenGoesToTheTerminalNotToStandardOutput) {
         return 0;
       },
       10);
-  // The terminal turns each "\n" into CR LF; the title is as wide as the
-  // terminal, so an empty row follows it.
+  // Line ends arrive as written, though the terminal had ONLCR on; the title
+  // is as wide as the terminal, so an empty row follows it.
   std::string expected =
       "\x1b[H\x1b[2J"
-      "3. feladat\r\r\n\r\r\n"
+      "3. feladat\r\n\r\n"
       "é←ab\x1b"
       "D"
-      "\r\r\n"
-      "12345678\r\r\n";
+      "\r\n"
+      "12345678\r\n";
   EXPECT_EQ(readUntil(child.master, expected), expected);
   EXPECT_EQ(readUntil(child.output, "(to its end)"), "");
   EXPECT_TRUE(exitedWith(waitFor(child), 0));

@@ -72,8 +72,7 @@ void endBySignal(int number) {
 int setModes(int terminal, const termios& modes) {
   int result;
   do {
-    // At once: output processing is left as it is, so bytes still on their
-    // way come out the same, and keys typed ahead are kept for the final wait.
+    // At once, so that keys typed ahead are kept for the final wait.
     result = tcsetattr(terminal, TCSANOW, &modes);
   } while (result != 0 && errno == EINTR);
   return result;
@@ -141,7 +140,10 @@ bool enterKeyMode(int terminal) {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
 
-  // Output processing (OPOST, ONLCR) stays as the user had it.
+  // Line ends reach the terminal as the bytes the program writes: an LF moves
+  // down, a CR returns, and neither is turned into the other or dropped.
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONOCR);
+  // The rest of output processing (OPOST, tab expansion) stays as the user had it.
   setModes(terminal, modes);
   return true;
 }

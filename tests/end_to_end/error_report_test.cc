@@ -1,0 +1,150 @@
+// Runs that stop with an error report: what the screen shows before it, the report on standard
+// output, the exit code, and what is left of the result file.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+#include "sample_report.h"
+#include "screen_text.h"
+#include "test_directory.h"
+#include "whole_run.h"
+
+namespace {
+
+/// Whether the program, built with the same options as the tests, has the sanitizers in it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+/// The lines of text up to and including the line in which its byte number limit lies.
+std::string linesThroughByte(std::string_view text, std::size_t limit) {
+  const std::size_t line_end = text.find("\r\n", limit - 1);
+  return std::string(text.substr(0, line_end + 2));
+}
+
+struct ErrorCase {
+  std::string name;                                 ///< the test's name
+  std::function<void(const TestDirectory&)> setup;  ///< the files of the run
+  int error_number;                                 ///< the error it stops with
+  std::string screen;                               ///< code page 852 bytes shown before the stop
+  /// The result file after the stop; none when it is not a plain file.
+  std::optional<std::string> result_file;
+};
+
+void PrintTo(const ErrorCase& error_case, std::ostream* out) {
+  *out << error_case.name;
+}
+
+void sampleFiles(const TestDirectory& directory) {
+  directory.copySample("aminosav.txt");
+  directory.copySample("bsa.txt");
+}
+
+std::vector<ErrorCase> errorCases() {
+  std::vector<ErrorCase> cases;
+  cases.push_back(
+      {"NoTableFile", [](const TestDirectory& d) { d.copySample("bsa.txt"); }, 2, "", ""});
+  cases.push_back({"NoTableFileEmptiesPreviousResult",
+                   [](const TestDirectory& d) {
+                     d.copySample("bsa.txt");
+                     d.writeFile("eredmeny.txt", "3. feladat\r\nGlicin 75\r\n");
+                   },
+                   2, "", ""});
+  cases.push_back({"ResultFileIsDirectory",
+                   [](const TestDirectory& d) {
+                     sampleFiles(d);
+                     d.makeDirectory("eredmeny.txt");
+                   },
+                   5, "", std::nullopt});
+  // Error 5 and not 2: the result file is created before any input file is opened.
+  cases.push_back({"ResultFileIsDirectoryWithoutInputFiles",
+                   [](const TestDirectory& d) { d.makeDirectory("eredmeny.txt"); }, 5, "",
+                   std::nullopt});
+  cases.push_back({"TableFileIsDirectory",
+                   [](const TestDirectory& d) {
+                     d.makeDirectory("aminosav.txt");
+                     d.copySample("bsa.txt");
+                   },
+                   5, "", ""});
+  // Line 2 is the carbon count of the first entry, line 139 the sulfur count of the last.
+  cases.push_back({"FirstCountNotANumber",
+                   [](const TestDirectory& d) {
+                     d.writeFile("aminosav.txt", sampleTableWithLine(2, "12x"));
+                     d.copySample("bsa.txt");
+                   },
+                   106, "", ""});
+  cases.push_back({"LastCountNotANumber",
+                   [](const TestDirectory& d) {
+                     d.writeFile("aminosav.txt", sampleTableWithLine(139, "12x"));
+                     d.copySample("bsa.txt");
+                   },
+                   106, "", ""});
+  // The first block of 128 bytes fills within a listing line: the screen has that line, the
+  // result file refuses the block.
+  cases.push_back({"ResultFileOnFullDevice",
+                   [](const TestDirectory& d) {
+                     sampleFiles(d);
+                     d.makeSymbolicLink("eredmeny.txt", "/dev/full");
+                   },
+                   101, linesThroughByte(sampleMassListing(), 128), std::nullopt});
+  return cases;
+}
+
+class ErrorReportTest : public ::testing::TestWithParam<std::tuple<ErrorCase, Terminal>> {};
+
+TEST_P(ErrorReportTest, StopsWithTheReportAndExitCode) {
+  const auto& [error_case, terminal] = GetParam();
+  if (error_case.name == "ResultFileOnFullDevice" && access("/dev/full", W_OK) != 0) {
+    GTEST_SKIP() << "no /dev/full here";
+  }
+  TestDirectory directory;
+  error_case.setup(directory);
+
+  const WholeRun run = runToEnd(directory, terminal, error_case.screen, error_case.error_number);
+  EXPECT_TRUE(showedReport(run, terminal, error_case.screen, error_case.error_number));
+  if (error_case.result_file) {
+    ASSERT_TRUE(directory.exists("eredmeny.txt"));
+    EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")),
+              visibleBytes(*error_case.result_file));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ErrorReportTest,
+                         ::testing::Combine(::testing::ValuesIn(errorCases()),
+                                            ::testing::Values(Terminal::kNone, Terminal::kPseudo,
+                                                              Terminal::kOutputRedirected)),
+                         [](const ::testing::TestParamInfo<ErrorReportTest::ParamType>& info) {
+                           return std::get<0>(info.param).name + "_" +
+                                  terminalName(std::get<1>(info.param));
+                         });
+
+// Room for standard input, output and error and hardly more (the loader of the shared C library
+// needs one descriptor for a moment): opening the program's files fails.
+TEST(OpenFileLimitTest, TooManyOpenFilesStopsWithError4) {
+  if (kSanitized) {
+    GTEST_SKIP() << "the sanitizers' runtime in the program needs descriptors of its own";
+  }
+  TestDirectory directory;
+  sampleFiles(directory);
+  PipeOptions options;
+  options.open_file_limit = 4;
+  const PipeRun run = runWithoutTerminal(directory.path(), "\n", options);
+
+  ASSERT_TRUE(run.end.exited) << run.end.describe();
+  EXPECT_EQ(run.end.exit_code, 4);
+  EXPECT_TRUE(isErrorReport(run.output, 4));
+  EXPECT_EQ(run.error_output, "");
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The shipped sample, bovine serum albumin on the sample table: the whole report byte for byte
+// on every kind of screen, and the result file.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+#include "sample_report.h"
+#include "screen_text.h"
+#include "test_directory.h"
+#include "whole_run.h"
+
+namespace {
+
+class SampleRunTest : public ::testing::TestWithParam<std::tuple<std::string, Terminal>> {};
+
+TEST_P(SampleRunTest, ShowsTheWholeReportAndWritesTheResultFile) {
+  const auto& [lang, terminal] = GetParam();
+  TestDirectory directory;
+  directory.copySample("aminosav.txt");
+  directory.copySample("bsa.txt");
+  ProgramEnvironment environment;
+  environment.lang = lang;
+
+  const WholeRun run = runToEnd(directory, terminal, sampleReport(), 0, environment);
+
+  EXPECT_TRUE(showedReport(run, terminal, sampleReport(), 0));
+  // The result file keeps the code page 852 bytes, whatever the terminal's character set.
+  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")),
+            visibleBytes(resultFile(kSampleFormula)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SampleRunTest,
+                         ::testing::Combine(::testing::Values("C.UTF-8", "C", ""),
+                                            ::testing::Values(Terminal::kNone, Terminal::kPseudo,
+                                                              Terminal::kOutputRedirected)),
+                         [](const ::testing::TestParamInfo<SampleRunTest::ParamType>& info) {
+                           std::string lang = std::get<0>(info.param);
+                           lang = lang.empty() ? "NoLang" : lang == "C" ? "LangC" : "LangCUtf8";
+                           return lang + "_" + terminalName(std::get<1>(info.param));
+                         });
+
+// The result file is closed before the final wait, so it is complete while the user reads.
+TEST(SampleRunWaitTest, ResultFileIsCompleteDuringTheFinalWait) {
+  TestDirectory directory;
+  directory.copySample("aminosav.txt");
+  directory.copySample("bsa.txt");
+  TerminalSession session(directory.path());
+
+  ASSERT_TRUE(session.waitForScreen(screenText(cysteineLine(12))))
+      << visibleBytes(session.screen());
+  ASSERT_TRUE(session.waitForKeyMode());
+  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")),
+            visibleBytes(resultFile(kSampleFormula)));
+  session.type("\r");
+  const ProgramEnd& end = session.waitForEnd();
+  EXPECT_TRUE(end.exited && end.exit_code == 0) << end.describe();
+}
+
+}  // namespace

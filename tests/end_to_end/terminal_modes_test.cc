@@ -1,0 +1,107 @@
+// The terminal's modes: single keys without the terminal's echo during the final wait, and
+// exactly the modes of before the start after every way the program can end.
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+#include "sample_report.h"
+#include "screen_text.h"
+#include "test_directory.h"
+
+namespace {
+
+std::string describeModes(const termios& modes) {
+  char text[160];
+  std::snprintf(text, sizeof text, "iflag %#o oflag %#o cflag %#o lflag %#o speed %u/%u cc",
+                static_cast<unsigned>(modes.c_iflag), static_cast<unsigned>(modes.c_oflag),
+                static_cast<unsigned>(modes.c_cflag), static_cast<unsigned>(modes.c_lflag),
+                static_cast<unsigned>(cfgetispeed(&modes)),
+                static_cast<unsigned>(cfgetospeed(&modes)));
+  std::string described = text;
+  for (cc_t character : modes.c_cc) {
+    described += ' ';
+    described += std::to_string(character);
+  }
+  return described;
+}
+
+::testing::AssertionResult sameModes(const termios& actual, const termios& expected) {
+  if (actual.c_iflag == expected.c_iflag && actual.c_oflag == expected.c_oflag &&
+      actual.c_cflag == expected.c_cflag && actual.c_lflag == expected.c_lflag &&
+      std::memcmp(actual.c_cc, expected.c_cc, sizeof actual.c_cc) == 0 &&
+      cfgetispeed(&actual) == cfgetispeed(&expected) &&
+      cfgetospeed(&actual) == cfgetospeed(&expected)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "modes differ\n  actual:   " << describeModes(actual)
+                                       << "\n  expected: " << describeModes(expected);
+}
+
+struct EndingCase {
+  std::string name;                ///< the test's name
+  std::vector<std::string> files;  ///< the sample files there; a missing one stops the run
+  bool reaches_final_wait;         ///< it waits for Enter before it is ended
+  std::function<void(TerminalSession&)> end_it;  ///< what ends the wait
+  int exit_code;  ///< the exit code; -1: ended by the signal, any way
+};
+
+void PrintTo(const EndingCase& ending, std::ostream* out) {
+  *out << ending.name;
+}
+
+std::vector<EndingCase> endingCases() {
+  const std::vector<std::string> both = {"aminosav.txt", "bsa.txt"};
+  const auto nothing = [](TerminalSession&) {};
+  return {
+      {"Enter", both, true, [](TerminalSession& s) { s.type("\r"); }, 0},
+      {"ControlC", both, true, [](TerminalSession& s) { s.type("\x03"); }, 255},
+      {"Terminate", both, true, [](TerminalSession& s) { s.sendSignal(SIGTERM); }, -1},
+      {"HangUp", both, true, [](TerminalSession& s) { s.sendSignal(SIGHUP); }, -1},
+      {"ErrorStopBeforeTheReport", {"bsa.txt"}, false, nothing, 2},
+      {"ErrorStopWithinTheReport", {"aminosav.txt"}, false, nothing, 2},
+  };
+}
+
+class TerminalModesTest : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(TerminalModesTest, ModesAreGivenBackAtTheEnd) {
+  const EndingCase& ending = GetParam();
+  TestDirectory directory;
+  for (const std::string& file : ending.files) {
+    directory.copySample(file);
+  }
+  TerminalSession session(directory.path());
+
+  if (ending.reaches_final_wait) {
+    ASSERT_TRUE(session.waitForScreen(screenText(cysteineLine(12))))
+        << visibleBytes(session.screen());
+    ASSERT_TRUE(session.waitForKeyMode());
+    const termios waiting = session.modesNow();
+    EXPECT_EQ(waiting.c_lflag & ICANON, 0u) << describeModes(waiting);
+    EXPECT_EQ(waiting.c_lflag & ECHO, 0u) << describeModes(waiting);
+  }
+  ending.end_it(session);
+  const ProgramEnd& end = session.waitForEnd();
+
+  ASSERT_TRUE(end.ended && !end.stopped) << end.describe();
+  if (ending.exit_code >= 0) {
+    EXPECT_TRUE(end.exited && end.exit_code == ending.exit_code) << end.describe();
+  }
+  EXPECT_TRUE(sameModes(session.modesAfter(), session.modesBefore()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, TerminalModesTest, ::testing::ValuesIn(endingCases()),
+                         [](const ::testing::TestParamInfo<EndingCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "test_directory.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw std::runtime_error("cannot read " + path.string());
+  }
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TestDirectory::TestDirectory() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "protein-report-end-to-end-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+  }
+  path_ = pattern;
+}
+
+TestDirectory::~TestDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TestDirectory::pathOf(std::string_view name) const {
+  return (std::filesystem::path(path_) / name).string();
+}
+
+void TestDirectory::writeFile(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(pathOf(name), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) {
+    throw std::runtime_error("cannot write " + pathOf(name));
+  }
+}
+
+void TestDirectory::copySample(std::string_view name) const {
+  writeFile(name, readSampleFile(name));
+}
+
+void TestDirectory::makeDirectory(std::string_view name) const {
+  std::filesystem::create_directory(pathOf(name));
+}
+
+void TestDirectory::makeSymbolicLink(std::string_view name, std::string_view target) const {
+  std::filesystem::create_symlink(target, pathOf(name));
+}
+
+bool TestDirectory::exists(std::string_view name) const {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(pathOf(name), ignored).type() !=
+         std::filesystem::file_type::not_found;
+}
+
+std::string TestDirectory::readFile(std::string_view name) const {
+  return readWholeFile(pathOf(name));
+}
+
+std::string readSampleFile(std::string_view name) {
+  return readWholeFile(std::filesystem::path(PROTEIN_REPORT_SOURCE_DIR) / "examples" / name);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// A fresh directory of its own for one program run, so that tests can run in parallel; it is
+/// removed with everything in it when the test ends.
+class TestDirectory {
+ public:
+  TestDirectory();
+  ~TestDirectory();
+  TestDirectory(const TestDirectory&) = delete;
+  TestDirectory& operator=(const TestDirectory&) = delete;
+
+  /// The directory's absolute path.
+  const std::string& path() const { return path_; }
+  /// The path of an entry of the directory.
+  std::string pathOf(std::string_view name) const;
+
+  /// Creates or replaces a file with exactly these bytes.
+  void writeFile(std::string_view name, std::string_view bytes) const;
+  /// Puts a copy of one of the shipped sample files (examples/) into the directory.
+  void copySample(std::string_view name) const;
+  /// Creates a directory entry that is itself a directory.
+  void makeDirectory(std::string_view name) const;
+  /// Creates a symbolic link to target.
+  void makeSymbolicLink(std::string_view name, std::string_view target) const;
+
+  /// True when an entry of that name exists (a symbolic link counts as itself).
+  bool exists(std::string_view name) const;
+  /// All bytes of a file; fails the test by exception when it cannot be read.
+  std::string readFile(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+/// All bytes of one of the shipped sample files (examples/).
+std::string readSampleFile(std::string_view name);
