@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/key_description.h"
+
 namespace {
 
 /// Plays back a script of bytes and events. A timeout stands in the script
@@ -53,24 +55,6 @@ std::deque<ByteRead> bytesOf(const std::string& text) {
     script.push_back(byteOf(static_cast<unsigned char>(c)));
   }
   return script;
-}
-
-/// A key written short: "a" for a character (its bytes), "<" for ignored,
-/// "B" for backspace, "E" for enter, "$" for the end of input.
-std::string describe(const Key& key) {
-  switch (key.kind) {
-    case KeyKind::character:
-      return {reinterpret_cast<const char*>(key.bytes), key.length};
-    case KeyKind::ignored:
-      return "<";
-    case KeyKind::backspace:
-      return "B";
-    case KeyKind::enter:
-      return "E";
-    case KeyKind::endOfInput:
-      return "$";
-  }
-  return "?";
 }
 
 /// Decodes the whole script, up to and including the first end of input.

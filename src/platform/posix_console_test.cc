@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "support/key_description.h"
+
 // Each test runs the console in a child process: on a pseudo-terminal that is
 // its controlling terminal, or with no terminal at all. The child reports
 // through its exit code (0 for all well, else the number of the check that
@@ -192,22 +194,6 @@ Handler handlerOf(int signal) {
   struct sigaction action {};
   sigaction(signal, nullptr, &action);
   return action.sa_handler;
-}
-
-std::string describe(const Key& key) {
-  switch (key.kind) {
-    case KeyKind::character:
-      return {reinterpret_cast<const char*>(key.bytes), key.length};
-    case KeyKind::ignored:
-      return "<";
-    case KeyKind::backspace:
-      return "B";
-    case KeyKind::enter:
-      return "E";
-    case KeyKind::endOfInput:
-      return "$";
-  }
-  return "?";
 }
 
 /// Reads keys until Enter or the end, reporting each, echoing characters and erasing on Backspace.
