@@ -113,6 +113,13 @@ void closeOthersOnExec() {
   _exit(127);
 }
 
+std::chrono::microseconds processorTimeOf(const rusage& usage) {
+  const auto microseconds = [](const timeval& time) {
+    return std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
+  };
+  return microseconds(usage.ru_utime) + microseconds(usage.ru_stime);
+}
+
 ProgramEnd endFromStatus(int status) {
   ProgramEnd end;
   end.ended = true;
@@ -292,13 +299,24 @@ void ProgramSession::collect(int descriptor, std::string* sink) {
   streams_.push_back({descriptor, sink});
 }
 
+void ProgramSession::closeCollected(int descriptor) {
+  readAvailable(0);
+  for (Stream& stream : streams_) {
+    if (stream.descriptor == descriptor) {
+      closeIfOpen(stream.descriptor);
+    }
+  }
+}
+
 bool ProgramSession::checkEnded(bool block) {
   if (reaped_) {
     return true;
   }
   int status = 0;
+  // With job control the leader's usage holds the program's, which it has reaped.
+  rusage usage = {};
   pid_t result;
-  while ((result = waitpid(child_, &status, (block ? 0 : WNOHANG) | WUNTRACED)) < 0 &&
+  while ((result = wait4(child_, &status, (block ? 0 : WNOHANG) | WUNTRACED, &usage)) < 0 &&
          errno == EINTR) {
   }
   if (result != child_) {
@@ -309,7 +327,7 @@ bool ProgramSession::checkEnded(bool block) {
       // A suspended program would hang the test: note how it stopped, then get rid of it.
       ::kill(child_, SIGKILL);
       int ignored;
-      waitpid(child_, &ignored, 0);
+      wait4(child_, &ignored, 0, &usage);
     }
     end_ = endFromStatus(status);
   } else {
@@ -318,6 +336,7 @@ bool ProgramSession::checkEnded(bool block) {
       end_ = endFromStatus(program_status);
     }
   }
+  end_.processor_time = processorTimeOf(usage);
   reaped_ = true;
   return true;
 }
@@ -432,10 +451,12 @@ void ProgramSession::kill() {
   ::kill(-child_, SIGKILL);
   ::kill(child_, SIGKILL);
   int ignored;
-  while (waitpid(child_, &ignored, 0) < 0 && errno == EINTR) {
+  rusage usage = {};
+  while (wait4(child_, &ignored, 0, &usage) < 0 && errno == EINTR) {
   }
   reaped_ = true;
   end_ = ProgramEnd{};
+  end_.processor_time = processorTimeOf(usage);
 }
 
 PipeSession::PipeSession(const std::string& directory, const PipeOptions& options) {
@@ -527,10 +548,14 @@ TerminalSession::TerminalSession(const std::string& directory, const TerminalOpt
     }
     const int terminal = terminal_;
     const int master = master_;
+    const bool ignore_hang_up = options.ignore_hang_up;
     start(
         directory, options.environment, 0,
         [&] {
           close(master);
+          if (ignore_hang_up) {
+            std::signal(SIGHUP, SIG_IGN);
+          }
           if (ioctl(terminal, TIOCSCTTY, 0) != 0) {
             return false;
           }
@@ -556,7 +581,7 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::type(std::string_view keys) {
-  if (running()) {
+  if (master_ >= 0 && running()) {
     writeAll(master_, keys);
   }
 }
@@ -568,6 +593,11 @@ bool TerminalSession::waitForKeyMode(std::chrono::milliseconds timeout) {
         return terminal_ >= 0 && tcgetattr(terminal_, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
       },
       timeout);
+}
+
+void TerminalSession::closeMaster() {
+  closeCollected(master_);
+  master_ = -1;
 }
 
 termios TerminalSession::modesNow() const {

@@ -21,6 +21,9 @@ struct ProgramEnd {
   int exit_code = -1;    ///< the exit code when exited
   int signal = 0;        ///< the signal that killed it when it did not exit
   bool stopped = false;  ///< it was suspended by a signal (then killed by the harness)
+  /// The user and system time that it used, as found when it was reaped: also when the harness
+  /// killed it, so that a program that spun until then shows it.
+  std::chrono::microseconds processor_time{0};
 
   /// "exit code 2", "killed by signal 15", "stopped by signal 20" or "did not end".
   std::string describe() const;
@@ -58,6 +61,9 @@ struct TerminalOptions {
   /// interactive shell runs it. Only then can the terminal's stop key suspend it: the kernel
   /// drops terminal stop signals for a process group without such a parent.
   bool job_control = false;
+  /// SIGHUP ignored from the start, as under nohup; an ignored signal stays ignored through
+  /// exec. A hang-up of the terminal then only makes its reads fail.
+  bool ignore_hang_up = false;
   ProgramEnvironment environment;  ///< LANG and the like
 };
 
@@ -94,8 +100,9 @@ class ProgramSession {
  protected:
   ProgramSession() = default;
 
-  /// Forks; the child runs child_setup (which must only prepare descriptors and then return
-  /// true, or false to stop with an error), changes to directory and executes the program.
+  /// Forks; the child runs child_setup (which must only prepare descriptors and signals and then
+  /// return true, or false to stop with an error), changes to directory and executes the
+  /// program.
   void start(const std::string& directory, const ProgramEnvironment& environment,
              int open_file_limit, const std::function<bool()>& child_setup, bool job_control);
   /// Reads the program's outputs until condition holds, the program ends or the time is up.
@@ -104,6 +111,8 @@ class ProgramSession {
   virtual void onEnd() {}
   /// Adds a descriptor whose bytes go to sink; the session closes it.
   void collect(int descriptor, std::string* sink);
+  /// Reads what a collected descriptor holds now, then closes it and collects no more from it.
+  void closeCollected(int descriptor);
   /// The screen's byte sink, for subclasses that read it from elsewhere.
   std::string* screenSink() { return &screen_; }
   /// The standard output's byte sink.
@@ -183,6 +192,10 @@ class TerminalSession : public ProgramSession {
   const termios& modesBefore() const { return modes_before_; }
   /// The terminal's modes right after the program ended.
   const termios& modesAfter() const { return modes_after_; }
+  /// Closes the test's master side, as a terminal emulator does when its window is closed: the
+  /// kernel hangs the terminal up, although the test still holds the terminal itself open.
+  /// The program's later output is lost, and no more keys can be typed.
+  void closeMaster();
 
  private:
   void onEnd() override;

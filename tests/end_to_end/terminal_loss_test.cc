@@ -1,0 +1,76 @@
+// The terminal taken away during the final wait, as when the window of a terminal emulator is
+// closed: the program ends soon, and does not spin on a keyboard that is gone.
+
+#include <chrono>
+#include <csignal>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+#include "sample_report.h"
+#include "screen_text.h"
+#include "test_directory.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+/// More processor time than this, from the start to the end, is a loop that does not wait:
+/// the whole sample run takes a few milliseconds, some tens with the sanitizers.
+constexpr std::chrono::microseconds kMostProcessorTime = milliseconds(500);
+
+struct LossCase {
+  std::string name;     ///< the test's name
+  bool ignore_hang_up;  ///< SIGHUP ignored from the start, as under nohup
+};
+
+void PrintTo(const LossCase& loss, std::ostream* out) {
+  *out << loss.name;
+}
+
+class TerminalLossTest : public ::testing::TestWithParam<LossCase> {};
+
+// The kernel hangs the terminal up when the master side's last descriptor is closed, whoever
+// else holds the terminal itself open (here the test does): the session leader, which the
+// program is, gets SIGHUP, and reads of the terminal find its end from then on.
+TEST_P(TerminalLossTest, EndsSoonWithoutSpinning) {
+  const LossCase& loss = GetParam();
+  TestDirectory directory;
+  directory.copySample("aminosav.txt");
+  directory.copySample("bsa.txt");
+  TerminalOptions options;
+  options.ignore_hang_up = loss.ignore_hang_up;
+  TerminalSession session(directory.path(), options);
+  ASSERT_TRUE(session.waitForScreen(screenText(cysteineLine(12))))
+      << visibleBytes(session.screen());
+  ASSERT_TRUE(session.waitForKeyMode());
+  // Time to settle in its wait for Enter, where it stays.
+  session.idle(milliseconds(200));
+  ASSERT_TRUE(session.running());
+
+  session.closeMaster();
+  // A second of the lost terminal, unless it has ended before.
+  session.idle(milliseconds(1000));
+  const ProgramEnd& end = session.waitForEnd();
+
+  // Also a program that had to be killed shows whether it waited or spun until then.
+  EXPECT_LT(end.processor_time, kMostProcessorTime)
+      << "user and system time " << end.processor_time.count() << " us";
+  ASSERT_TRUE(end.ended && !end.stopped) << end.describe();
+  if (loss.ignore_hang_up) {
+    // The keyboard has come to its end: the wait is over as after Enter.
+    EXPECT_TRUE(end.exited && end.exit_code == 0) << end.describe();
+  } else {
+    EXPECT_TRUE((end.exited && end.exit_code == 0) || end.signal == SIGHUP) << end.describe();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TerminalLossTest,
+                         ::testing::Values(LossCase{"HangUpSignal", false},
+                                           LossCase{"HangUpIgnored", true}),
+                         [](const ::testing::TestParamInfo<LossCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
