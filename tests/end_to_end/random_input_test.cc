@@ -389,23 +389,6 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomInputTest,
                            return caseName(std::get<0>(info.param), std::get<1>(info.param));
                          });
 
-std::string describeModes(const termios& modes) {
-  return "iflag " + std::to_string(modes.c_iflag) + " oflag " + std::to_string(modes.c_oflag) +
-         " cflag " + std::to_string(modes.c_cflag) + " lflag " + std::to_string(modes.c_lflag);
-}
-
-::testing::AssertionResult sameModes(const termios& actual, const termios& expected) {
-  if (actual.c_iflag == expected.c_iflag && actual.c_oflag == expected.c_oflag &&
-      actual.c_cflag == expected.c_cflag && actual.c_lflag == expected.c_lflag &&
-      std::memcmp(actual.c_cc, expected.c_cc, sizeof actual.c_cc) == 0 &&
-      cfgetispeed(&actual) == cfgetispeed(&expected) &&
-      cfgetospeed(&actual) == cfgetospeed(&expected)) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "modes differ\n  actual:   " << describeModes(actual)
-                                       << "\n  expected: " << describeModes(expected);
-}
-
 /// The control bytes in what the terminal received, but for the ones that only move the
 /// cursor or ring (BEL, BS, LF, CR) and the ESC of the program's own sequences: the input
 /// files' control bytes reach the terminal as glyphs.

@@ -1,6 +1,8 @@
 #include "whole_run.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <regex>
 
 #include "sample_report.h"
@@ -131,4 +133,31 @@ WholeRun runToEnd(const TestDirectory& directory, Terminal terminal, std::string
     report_line.erase(report_line.size() - 3, 1);
   }
   return isErrorReport(report_line, error_number);
+}
+
+std::string describeModes(const termios& modes) {
+  char text[160];
+  std::snprintf(text, sizeof text, "iflag %#o oflag %#o cflag %#o lflag %#o speed %u/%u cc",
+                static_cast<unsigned>(modes.c_iflag), static_cast<unsigned>(modes.c_oflag),
+                static_cast<unsigned>(modes.c_cflag), static_cast<unsigned>(modes.c_lflag),
+                static_cast<unsigned>(cfgetispeed(&modes)),
+                static_cast<unsigned>(cfgetospeed(&modes)));
+  std::string described = text;
+  for (cc_t character : modes.c_cc) {
+    described += ' ';
+    described += std::to_string(character);
+  }
+  return described;
+}
+
+::testing::AssertionResult sameModes(const termios& actual, const termios& expected) {
+  if (actual.c_iflag == expected.c_iflag && actual.c_oflag == expected.c_oflag &&
+      actual.c_cflag == expected.c_cflag && actual.c_lflag == expected.c_lflag &&
+      std::memcmp(actual.c_cc, expected.c_cc, sizeof actual.c_cc) == 0 &&
+      cfgetispeed(&actual) == cfgetispeed(&expected) &&
+      cfgetospeed(&actual) == cfgetospeed(&expected)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "modes differ\n  actual:   " << describeModes(actual)
+                                       << "\n  expected: " << describeModes(expected);
 }

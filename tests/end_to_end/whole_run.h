@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <termios.h>
+
 #include <gtest/gtest.h>
 
 #include "program_runner.h"
@@ -46,3 +48,9 @@ WholeRun runToEnd(const TestDirectory& directory, Terminal terminal, std::string
 
 /// Whether text is exactly the error report of error_number.
 ::testing::AssertionResult isErrorReport(std::string_view text, int error_number);
+
+/// The terminal's modes written out, for failure messages.
+std::string describeModes(const termios& modes);
+
+/// Whether two sets of terminal modes are the same in every flag, control character and speed.
+::testing::AssertionResult sameModes(const termios& actual, const termios& expected);
