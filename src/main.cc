@@ -14,6 +14,7 @@ PosixProcess process;
 }  // namespace
 
 int main() {
+  openClosedStandardStreams();
   state.frame.platform = {&console, &files, &process};
   runProgram(state);
 }

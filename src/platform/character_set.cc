@@ -1,6 +1,6 @@
 #include "platform/character_set.h"
 
-#include <initializer_list>
+#include <string_view>
 
 #include "platform/code_page_852.h"
 
@@ -68,6 +68,21 @@ constexpr DisplayBytes asciiOf(char32_t character) {
   return character < 0x80 ? oneByte(static_cast<unsigned char>(character)) : kMissing;
 }
 
+constexpr bool isShownAsItself(int byte) {
+  return (byte >= 0x20 && byte <= 0x7E) || byte >= 0x80;
+}
+
+/// On a code page 852 terminal: the byte that has the character there, never a control byte.
+constexpr DisplayBytes codePage852Of(char32_t character) {
+  for (int byte = 0x20; byte <= 0xFF; ++byte) {
+    if (isShownAsItself(byte) &&
+        codePage852Character(static_cast<unsigned char>(byte)) == character) {
+      return oneByte(static_cast<unsigned char>(byte));
+    }
+  }
+  return kMissing;
+}
+
 constexpr DisplayTable buildTable(CharacterSet set) {
   DisplayTable table{};
   for (int byte = 0; byte < 256; ++byte) {
@@ -83,6 +98,9 @@ constexpr DisplayTable buildTable(CharacterSet set) {
       case CharacterSet::latin1:
         entry = latin1Of(character);
         break;
+      case CharacterSet::codePage852:
+        entry = codePage852Of(character);
+        break;
       case CharacterSet::asciiOnly:
         entry = asciiOf(character);
         break;
@@ -95,10 +113,22 @@ constexpr DisplayTable buildTable(CharacterSet set) {
 constexpr DisplayTable kUtf8Table = buildTable(CharacterSet::utf8);
 constexpr DisplayTable kLatin2Table = buildTable(CharacterSet::latin2);
 constexpr DisplayTable kLatin1Table = buildTable(CharacterSet::latin1);
+constexpr DisplayTable kCodePage852Table = buildTable(CharacterSet::codePage852);
 constexpr DisplayTable kAsciiTable = buildTable(CharacterSet::asciiOnly);
 
-/// The longest codeset name worth comparing; longer ones match no known set.
-constexpr std::size_t kLongestCodeset = 31;
+/// The typed characters of the bytes from `first` to 0xFF.
+constexpr TypedCharacters typedFrom(int first) {
+  TypedCharacters typed{};
+  for (int byte = first; byte <= 0xFF; ++byte) {
+    typed.bits[(byte - 0x80) / 8] =
+        static_cast<std::uint8_t>(typed.bits[(byte - 0x80) / 8] | 1 << (byte % 8));
+  }
+  return typed;
+}
+
+// 0x80 to 0x9F are control bytes in the ISO sets; in code page 852 they are letters.
+constexpr TypedCharacters kIsoTyped = typedFrom(0xA0);
+constexpr TypedCharacters kCodePage852Typed = typedFrom(0x80);
 
 /// A codeset name and its set, the name lower-case and without "-" and "_".
 struct CodesetName {
@@ -132,68 +162,44 @@ constexpr CodesetName kCodesetNames[] = {
     {"csisolatin1", CharacterSet::latin1},
     {"ibm819", CharacterSet::latin1},
     {"cp819", CharacterSet::latin1},
+    {"ibm852", CharacterSet::codePage852},
+    {"cp852", CharacterSet::codePage852},
+    {"852", CharacterSet::codePage852},
+    {"cspcp852", CharacterSet::codePage852},
 };
-
-bool sameName(const char* loose, std::size_t length, const char* known) {
-  std::size_t i = 0;
-  for (; i < length; ++i) {
-    if (known[i] != loose[i]) {
-      return false;
-    }
-  }
-  return known[i] == '\0';
-}
 
 }  // namespace
 
-CharacterSet characterSetOfCodeset(const char* codeset, std::size_t length) {
-  char loose[kLongestCodeset];
-  std::size_t looseLength = 0;
+bool looseCodesetName(const char* codeset, std::size_t length, LooseCodesetName& loose) {
+  loose.length = 0;
   for (std::size_t i = 0; i < length; ++i) {
     char c = codeset[i];
     if (c == '-' || c == '_') {
       continue;
     }
-    if (looseLength == kLongestCodeset) {
-      return CharacterSet::asciiOnly;
+    if (loose.length == sizeof loose.text) {
+      return false;
     }
-    loose[looseLength++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    loose.text[loose.length++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  if (looseLength == 0) {
+  return true;
+}
+
+std::optional<CharacterSet> builtInCharacterSetOf(const char* codeset, std::size_t length) {
+  LooseCodesetName loose;
+  if (!looseCodesetName(codeset, length, loose)) {
+    return std::nullopt;
+  }
+  if (loose.length == 0) {
     return CharacterSet::utf8;
   }
+  std::string_view name(loose.text, loose.length);
   for (const CodesetName& known : kCodesetNames) {
-    if (sameName(loose, looseLength, known.name)) {
+    if (name == known.name) {
       return known.set;
     }
   }
-  return CharacterSet::asciiOnly;
-}
-
-CharacterSet characterSetOfLocale(const char* lcAll, const char* lcCtype, const char* lang) {
-  const char* locale = nullptr;
-  for (const char* candidate : {lcAll, lcCtype, lang}) {
-    if (candidate != nullptr && candidate[0] != '\0') {
-      locale = candidate;
-      break;
-    }
-  }
-  if (locale == nullptr) {
-    return CharacterSet::utf8;
-  }
-  const char* dot = locale;
-  while (*dot != '\0' && *dot != '.') {
-    ++dot;
-  }
-  if (*dot == '\0') {
-    return CharacterSet::utf8;  // "C", "POSIX", "hu_HU": no codeset named
-  }
-  const char* codeset = dot + 1;
-  std::size_t length = 0;
-  while (codeset[length] != '\0' && codeset[length] != '@') {
-    ++length;
-  }
-  return characterSetOfCodeset(codeset, length);
+  return std::nullopt;
 }
 
 const DisplayTable& displayTableOf(CharacterSet set) {
@@ -202,10 +208,26 @@ const DisplayTable& displayTableOf(CharacterSet set) {
       return kLatin2Table;
     case CharacterSet::latin1:
       return kLatin1Table;
+    case CharacterSet::codePage852:
+      return kCodePage852Table;
     case CharacterSet::asciiOnly:
       return kAsciiTable;
     case CharacterSet::utf8:
       break;
   }
   return kUtf8Table;
+}
+
+const TypedCharacters* typedCharactersOf(CharacterSet set) {
+  switch (set) {
+    case CharacterSet::utf8:
+      return nullptr;
+    case CharacterSet::codePage852:
+      return &kCodePage852Typed;
+    case CharacterSet::latin2:
+    case CharacterSet::latin1:
+    case CharacterSet::asciiOnly:
+      break;
+  }
+  return &kIsoTyped;
 }

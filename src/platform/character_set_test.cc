@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -35,16 +36,16 @@ std::string converted(const char* target, int byte) {
   return {out, sizeof out - outLeft};
 }
 
-CharacterSet ofCodeset(const char* name) {
-  return characterSetOfCodeset(name, std::strlen(name));
+std::optional<CharacterSet> ofCodeset(const char* name) {
+  return builtInCharacterSetOf(name, std::strlen(name));
 }
 
 }  // namespace
 
-TEST(CharacterSetOfCodeset, MatchesNamesLoosely) {
+TEST(BuiltInCharacterSetOf, MatchesNamesLoosely) {
   struct Case {
     const char* name;
-    CharacterSet expected;
+    std::optional<CharacterSet> expected;
   };
   const Case cases[] = {
       {"UTF-8", CharacterSet::utf8},
@@ -57,51 +58,29 @@ TEST(CharacterSetOfCodeset, MatchesNamesLoosely) {
       {"ISO-8859-1", CharacterSet::latin1},
       {"iso88591", CharacterSet::latin1},
       {"LATIN1", CharacterSet::latin1},
+      {"CP852", CharacterSet::codePage852},
+      {"IBM852", CharacterSet::codePage852},
+      {"852", CharacterSet::codePage852},
       {"ANSI_X3.4-1968", CharacterSet::utf8},
       {"ASCII", CharacterSet::utf8},
       {"US-ASCII", CharacterSet::utf8},
       {"", CharacterSet::utf8},
-      {"KOI8-R", CharacterSet::asciiOnly},
-      {"ISO-8859-15", CharacterSet::asciiOnly},
-      {"ISO-8859-22", CharacterSet::asciiOnly},
-      {"EUC-JP", CharacterSet::asciiOnly},
-      {"utf", CharacterSet::asciiOnly},
-      {"a-codeset-name-far-longer-than-any-real-one", CharacterSet::asciiOnly},
+      {"KOI8-R", std::nullopt},
+      {"ISO-8859-15", std::nullopt},
+      {"EUC-JP", std::nullopt},
+      {"utf", std::nullopt},
+      {"a-codeset-name-far-longer-than-any-real-one", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ofCodeset(c.name), c.expected) << '"' << c.name << '"';
   }
 }
 
-TEST(CharacterSetOfLocale, TakesTheFirstSetVariableAndItsCodeset) {
-  struct Case {
-    const char* lcAll;
-    const char* lcCtype;
-    const char* lang;
-    CharacterSet expected;
-  };
-  const Case cases[] = {
-      {nullptr, nullptr, nullptr, CharacterSet::utf8},
-      {nullptr, nullptr, "hu_HU.ISO-8859-2", CharacterSet::latin2},
-      {nullptr, "hu_HU.ISO-8859-2", "en_US.UTF-8", CharacterSet::latin2},
-      {"de_DE.ISO-8859-1", "hu_HU.ISO-8859-2", "en_US.UTF-8", CharacterSet::latin1},
-      // An empty variable counts as not set.
-      {"", "", "hu_HU.iso88592", CharacterSet::latin2},
-      // A set variable without a codeset decides all the same.
-      {"C", nullptr, "hu_HU.ISO-8859-2", CharacterSet::utf8},
-      {"POSIX", nullptr, nullptr, CharacterSet::utf8},
-      {nullptr, nullptr, "hu_HU", CharacterSet::utf8},
-      {nullptr, nullptr, "C.UTF-8", CharacterSet::utf8},
-      {nullptr, nullptr, "hu_HU.ISO-8859-2@euro", CharacterSet::latin2},
-      {nullptr, nullptr, "en_US.ANSI_X3.4-1968", CharacterSet::utf8},
-      {nullptr, nullptr, "ru_RU.KOI8-R", CharacterSet::asciiOnly},
-      {nullptr, nullptr, "sr_RS.UTF-8@latin", CharacterSet::utf8},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(characterSetOfLocale(c.lcAll, c.lcCtype, c.lang), c.expected)
-        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " "
-        << (c.lang ? c.lang : "-");
-  }
+TEST(LooseCodesetName, DropsCaseDashesAndUnderscores) {
+  LooseCodesetName loose;
+  ASSERT_TRUE(looseCodesetName("ISO_8859-15", 11, loose));
+  EXPECT_EQ(std::string(loose.text, loose.length), "iso885915");
+  EXPECT_FALSE(looseCodesetName("a-codeset-name-far-longer-than-any-real-one", 43, loose));
 }
 
 TEST(DisplayTable, Utf8ShowsEveryUpperByteAsTheSystemsConverterDoes) {
@@ -147,6 +126,33 @@ TEST(DisplayTable, EightBitSetsShowWhatTheyHaveAndAQuestionMarkForTheRest) {
   }
 }
 
+TEST(DisplayTable, CodePage852ShowsItsOwnBytesThemselves) {
+  const DisplayTable& table = displayTableOf(CharacterSet::codePage852);
+  for (int byte = 0x20; byte <= 0xFF; ++byte) {
+    if (byte != 0x7F) {
+      EXPECT_EQ(shown(table, byte), std::string(1, static_cast<char>(byte)))
+          << "byte 0x" << std::hex << byte;
+    }
+  }
+  // The control bytes' glyphs where the set has them, as the section sign.
+  EXPECT_EQ(shown(table, 0x15), "\xF5");
+  EXPECT_EQ(shown(table, 0x1B), "?");
+  EXPECT_EQ(shown(table, 0x7F), "?");
+  EXPECT_EQ(shown(table, 0x00), " ");
+}
+
+TEST(TypedCharacters, TellTheSetsLettersFromItsControlBytes) {
+  EXPECT_EQ(typedCharactersOf(CharacterSet::utf8), nullptr);
+  const TypedCharacters& latin2 = *typedCharactersOf(CharacterSet::latin2);
+  const TypedCharacters& codePage852 = *typedCharactersOf(CharacterSet::codePage852);
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    auto b = static_cast<unsigned char>(byte);
+    EXPECT_EQ(latin2.contains(b), byte >= 0xA0) << "byte 0x" << std::hex << byte;
+    EXPECT_TRUE(codePage852.contains(b)) << "byte 0x" << std::hex << byte;
+  }
+  EXPECT_FALSE(codePage852.contains('a')) << "ASCII is no business of the 8-bit table";
+}
+
 TEST(DisplayTable, AsciiOnlyKeepsAsciiAndMarksEverythingElse) {
   const DisplayTable& table = displayTableOf(CharacterSet::asciiOnly);
   for (int byte = 0x20; byte <= 0x7E; ++byte) {
@@ -159,8 +165,8 @@ TEST(DisplayTable, AsciiOnlyKeepsAsciiAndMarksEverythingElse) {
 }
 
 TEST(DisplayTable, NoByteEverShowsAsAControlByte) {
-  for (CharacterSet set :
-       {CharacterSet::utf8, CharacterSet::latin2, CharacterSet::latin1, CharacterSet::asciiOnly}) {
+  for (CharacterSet set : {CharacterSet::utf8, CharacterSet::latin2, CharacterSet::latin1,
+                           CharacterSet::codePage852, CharacterSet::asciiOnly}) {
     const DisplayTable& table = displayTableOf(set);
     for (int byte = 0; byte < 256; ++byte) {
       const DisplayBytes& entry = table.entries[byte];
@@ -169,7 +175,7 @@ TEST(DisplayTable, NoByteEverShowsAsAControlByte) {
       for (int i = 0; i < entry.length; ++i) {
         unsigned char out = entry.bytes[i];
         EXPECT_FALSE(out < 0x20 || out == 0x7F) << "byte 0x" << std::hex << byte;
-        if (set != CharacterSet::utf8) {
+        if (set == CharacterSet::latin2 || set == CharacterSet::latin1) {
           EXPECT_FALSE(out >= 0x80 && out < 0xA0) << "byte 0x" << std::hex << byte;
         }
       }

@@ -14,9 +14,10 @@ enum class KeyKind : std::uint8_t {
 
 /// One key press, as the console's keyboard reads it.
 struct Key {
-  KeyKind kind;            ///< what the key does to the line
-  std::uint8_t length;     ///< bytes of `bytes` in use, for a character
-  unsigned char bytes[4];  ///< the character in the terminal's own encoding
+  KeyKind kind;              ///< what the key does to the line
+  std::uint8_t length;       ///< bytes of `bytes` in use, for a character
+  unsigned char bytes[4];    ///< the character in the terminal's own encoding
+  std::uint8_t columns = 1;  ///< the columns a character takes: 1, or 2 for a wide one
 };
 
 /// The console: the display that the `screen` shows on, the keyboard of the

@@ -40,3 +40,17 @@ ErrorNumber errorNumberFromErrno(int error) {
       return kGeneralFailure;
   }
 }
+
+ErrorNumber errorNumberOfCreation(int error) {
+  switch (error) {
+    case ENOENT:
+      return kPathNotFound;  // the file itself is to be made: its directory is missing
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return kAccessDenied;  // no room for the new entry: the PC's full directory
+    default:
+      return errorNumberFromErrno(error);
+  }
+}

@@ -25,3 +25,15 @@ TEST(ErrorNumberFromErrno, MapsEachFailureOntoThePcFileServiceNumber) {
     EXPECT_EQ(errorNumberFromErrno(c.error), c.expected) << "errno " << c.error;
   }
 }
+
+TEST(ErrorNumberOfCreation, TellsAMissingFolderAndAFullFolderApart) {
+  EXPECT_EQ(errorNumberOfCreation(ENOENT), 3);
+  EXPECT_EQ(errorNumberOfCreation(ENOSPC), 5);
+#ifdef EDQUOT
+  EXPECT_EQ(errorNumberOfCreation(EDQUOT), 5);
+#endif
+  // Everything else as for any request.
+  for (int error : {EACCES, EISDIR, EMFILE, ENOTDIR, EROFS, EIO}) {
+    EXPECT_EQ(errorNumberOfCreation(error), errorNumberFromErrno(error)) << "errno " << error;
+  }
+}

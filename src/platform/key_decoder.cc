@@ -1,5 +1,7 @@
 #include "platform/key_decoder.h"
 
+#include "platform/character_width.h"
+
 namespace {
 
 constexpr unsigned char kBackspace = 0x08;
@@ -9,11 +11,11 @@ constexpr unsigned char kEscape = 0x1B;
 constexpr unsigned char kDelete = 0x7F;
 
 constexpr Key keyOf(KeyKind kind) {
-  return {kind, 0, {0, 0, 0, 0}};
+  return {kind, 0, {0, 0, 0, 0}, 0};
 }
 
 constexpr Key characterOf(unsigned char byte) {
-  return {KeyKind::character, 1, {byte, 0, 0, 0}};
+  return {KeyKind::character, 1, {byte, 0, 0, 0}, 1};
 }
 
 /// The key of a sequence that did not come whole: nothing, unless the keyboard ended.
@@ -68,11 +70,12 @@ Key KeyDecoder::next(ByteSource& source) {
   if (byte < 0x80) {
     return keyOf(KeyKind::ignored);  // the other control bytes, Ctrl-Z among them
   }
-  if (utf8_) {
+  if (typed_ == nullptr) {
     return decodeUtf8(source, byte);
   }
-  // 0x80 to 0x9F are control bytes in the 8-bit sets too.
-  return byte >= 0xA0 ? characterOf(byte) : keyOf(KeyKind::ignored);
+  // Bytes that the set has no character for, such as 0x80 to 0x9F, the
+  // control bytes of the ISO sets, are ignored like the other control bytes.
+  return typed_->contains(byte) ? characterOf(byte) : keyOf(KeyKind::ignored);
 }
 
 Key KeyDecoder::skipEscapeSequence(ByteSource& source) {
@@ -137,6 +140,7 @@ Key KeyDecoder::decodeUtf8(ByteSource& source, unsigned char lead) {
     return keyOf(KeyKind::ignored);  // a continuation byte or a lead that no character has
   }
   Key key = characterOf(lead);
+  char32_t character = lead & (0x3F >> continuations);
   for (int i = 0; i < continuations; ++i) {
     ByteRead read = take(source, kSequenceTimeoutMilliseconds);
     if (read.kind != ByteReadKind::byte) {
@@ -147,8 +151,14 @@ Key KeyDecoder::decodeUtf8(ByteSource& source, unsigned char lead) {
       return keyOf(KeyKind::ignored);
     }
     key.bytes[key.length++] = read.byte;
+    character = character << 6 | (read.byte & 0x3F);
     lowest = 0x80;
     highest = 0xBF;
   }
+  if (character >= 0x80 && character <= 0x9F) {
+    // The C1 control characters: some terminals act on U+009B as on ESC [.
+    return keyOf(KeyKind::ignored);
+  }
+  key.columns = static_cast<std::uint8_t>(columnsOf(character));
   return key;
 }

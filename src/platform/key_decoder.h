@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/character_set.h"
 #include "platform/console.h"
 
 /// What one wait for a keyboard byte gave.
@@ -35,9 +36,9 @@ constexpr int kSequenceTimeoutMilliseconds = 50;
 /// breaks off a sequence is kept and decoded as the start of the next key.
 class KeyDecoder {
  public:
-  /// `utf8`: whether the terminal sends characters as UTF-8 sequences rather
-  /// than one byte each.
-  constexpr explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+  /// `typed`: for a terminal that sends one byte per character, which bytes
+  /// from 0x80 up are characters; null for one that sends UTF-8 sequences.
+  constexpr explicit KeyDecoder(const TypedCharacters* typed = nullptr) : typed_(typed) {}
 
   /// Waits for the next key.
   Key next(ByteSource& source);
@@ -52,8 +53,8 @@ class KeyDecoder {
   /// Reads the continuation bytes of a UTF-8 character that begins with `lead`.
   Key decodeUtf8(ByteSource& source, unsigned char lead);
 
-  bool utf8_;               ///< characters come as UTF-8 sequences
-  bool ended_ = false;      ///< the keyboard has ended: every later key is the end too
-  bool hasKept_ = false;    ///< `kept_` holds a byte to decode next
-  unsigned char kept_ = 0;  ///< a byte that broke off the previous key
+  const TypedCharacters* typed_;  ///< the 8-bit set's characters; null for UTF-8
+  bool ended_ = false;            ///< the keyboard has ended: every later key is the end too
+  bool hasKept_ = false;          ///< `kept_` holds a byte to decode next
+  unsigned char kept_ = 0;        ///< a byte that broke off the previous key
 };

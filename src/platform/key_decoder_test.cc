@@ -58,9 +58,11 @@ std::deque<ByteRead> bytesOf(const std::string& text) {
 }
 
 /// Decodes the whole script, up to and including the first end of input.
-std::vector<std::string> decodeAll(std::deque<ByteRead> script, bool utf8 = true) {
+/// `typed`: the characters of a set of one byte each; null for UTF-8.
+std::vector<std::string> decodeAll(std::deque<ByteRead> script,
+                                   const TypedCharacters* typed = nullptr) {
   ScriptedSource source(std::move(script));
-  KeyDecoder decoder(utf8);
+  KeyDecoder decoder(typed);
   std::vector<std::string> keys;
   for (int i = 0; i < 100; ++i) {
     keys.push_back(describe(decoder.next(source)));
@@ -153,11 +155,50 @@ TEST(KeyDecoder, Utf8CharacterIsOneKey) {
 }
 
 TEST(KeyDecoder, EightBitSetTakesEachPrintableByteAsACharacter) {
+  const TypedCharacters* latin2 = typedCharactersOf(CharacterSet::latin2);
   EXPECT_EQ(decodeAll(bytesOf("\xe9\xa0\xff"
                               "a"),
-                      false),
+                      latin2),
             (Keys{"\xe9", "\xa0", "\xff", "a", "$"}));
-  EXPECT_EQ(decodeAll(bytesOf("\x85\x9b\x1b[A"), false), (Keys{"<", "<", "<", "$"}));
+  // 0x80 to 0x9F are control bytes there.
+  EXPECT_EQ(decodeAll(bytesOf("\x85\x9b\x1b[A"), latin2), (Keys{"<", "<", "<", "$"}));
+}
+
+TEST(KeyDecoder, CodePage852TakesItsLettersBelow0xA0Too) {
+  const TypedCharacters* codePage852 = typedCharactersOf(CharacterSet::codePage852);
+  EXPECT_EQ(decodeAll(bytesOf("\x82\x85\x8b\x9b\xa0\xff"), codePage852),
+            (Keys{"\x82", "\x85", "\x8b", "\x9b", "\xa0", "\xff", "$"}));
+}
+
+TEST(KeyDecoder, Utf8ControlCharactersAreIgnored) {
+  // U+0080 to U+009F, among them U+009B, which some terminals take as ESC [.
+  EXPECT_EQ(decodeAll(bytesOf("a\xc2\x80\xc2\x85\xc2\x9b"
+                              "b\xc2\x9f\xc2\xa0"
+                              "c")),
+            (Keys{"a", "<", "<", "<", "b", "<", "\xc2\xa0", "c", "$"}));
+}
+
+TEST(KeyDecoder, WideCharactersTakeTwoColumns) {
+  struct Case {
+    std::string bytes;
+    int columns;
+  };
+  const Case cases[] = {
+      {"a", 1},
+      {"\xc3\xa9", 1},          // é
+      {"\xe2\x94\x80", 1},      // a box-drawing line
+      {"\xe6\x97\xa5", 2},      // 日
+      {"\xea\xb0\x80", 2},      // a Hangul syllable
+      {"\xef\xbc\xa1", 2},      // a fullwidth A
+      {"\xf0\x9f\x98\x80", 2},  // an emoji
+  };
+  for (const Case& c : cases) {
+    ScriptedSource source(bytesOf(c.bytes));
+    KeyDecoder decoder;
+    Key key = decoder.next(source);
+    EXPECT_EQ(describe(key), c.bytes);
+    EXPECT_EQ(key.columns, c.columns) << describe(key);
+  }
 }
 
 TEST(KeyDecoder, BreakWakesTheWaitWithNoKey) {

@@ -5,66 +5,62 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 
-#include "platform/character_set.h"
 #include "platform/file_descriptor_output.h"
+#include "platform/screen_output.h"
+#include "platform/signals.h"
 #include "platform/terminal_modes.h"
 
 namespace {
 
 constexpr int kStandardInput = 0;
-constexpr int kStandardOutput = 1;
 
 /// Room for one pass of the program's 128-byte screen buffer, each byte at its longest.
 constexpr std::size_t kPassCapacity = 128 * ScreenRenderer::kLongestByte;
 
-/// The keyboard's bytes from a descriptor, one `read` each. The caller keeps
-/// SIGINT blocked; each wait unblocks it only while it sleeps, so that a break
-/// key pressed before the wait wakes it as surely as one pressed during it.
+/// The keyboard's bytes from a descriptor, one `read` each, so that no byte
+/// after the line is taken from whoever reads the descriptor next. Only the
+/// rest of a key's sequence is waited for with a time limit.
 class DescriptorByteSource : public ByteSource {
  public:
-  DescriptorByteSource(int descriptor, const sigset_t& waitMask)
-      : descriptor_(descriptor), waitMask_(waitMask) {}
+  explicit DescriptorByteSource(int descriptor) : descriptor_(descriptor) {}
 
   ByteRead next(int timeoutMilliseconds) override {
-    if (breakMarked()) {
-      return {ByteReadKind::interrupted, 0};
-    }
-    pollfd wait = {descriptor_, POLLIN, 0};
-    timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
-    int ready = ppoll(&wait, 1, timeoutMilliseconds < 0 ? nullptr : &timeout, &waitMask_);
-    if (ready < 0) {
-      return {errno == EINTR ? ByteReadKind::interrupted : ByteReadKind::ended, 0};
-    }
-    if (ready == 0) {
-      return {ByteReadKind::timedOut, 0};
-    }
-    if ((wait.revents & POLLNVAL) != 0) {
-      return {ByteReadKind::ended, 0};  // standard input is closed
+    if (timeoutMilliseconds >= 0) {
+      pollfd wait = {descriptor_, POLLIN, 0};
+      int ready = pollUnlessBreak(wait, timeoutMilliseconds);
+      if (ready < 0) {
+        return {errno == EINTR ? ByteReadKind::interrupted : ByteReadKind::ended, 0};
+      }
+      if (ready == 0) {
+        return {ByteReadKind::timedOut, 0};
+      }
     }
     unsigned char byte;
-    ssize_t got = ::read(descriptor_, &byte, 1);
+    ssize_t got = readUnlessBreak(descriptor_, &byte, 1);
     if (got == 1) {
       return {ByteReadKind::byte, byte};
     }
     if (got < 0 && errno == EINTR) {
+      // A break, or a stop and continue: the frame looks at the mark.
       return {ByteReadKind::interrupted, 0};
     }
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      return {ByteReadKind::timedOut, 0};  // another reader took the byte
+      pollfd wait = {descriptor_, POLLIN, 0};
+      pollUnlessBreak(wait, -1);  // a descriptor set not to wait: wait here
+      return {ByteReadKind::interrupted, 0};
     }
-    // The end of the input, a terminal that went away (EIO), or any other failure.
+    // The end of the input, a terminal that went away (EIO), a closed
+    // descriptor, or any other failure.
     return {ByteReadKind::ended, 0};
   }
 
  private:
   int descriptor_;
-  const sigset_t& waitMask_;
 };
 
-/// A key of the final wait read from standard input: only a line end counts.
+/// A key of the final wait read as a line: only a line end counts.
 Key lineKeyOf(const ByteRead& read) {
   KeyKind kind = KeyKind::ignored;
   if (read.kind == ByteReadKind::ended) {
@@ -72,7 +68,7 @@ Key lineKeyOf(const ByteRead& read) {
   } else if (read.kind == ByteReadKind::byte && (read.byte == '\n' || read.byte == '\r')) {
     kind = KeyKind::enter;
   }
-  return {kind, 0, {0, 0, 0, 0}};
+  return {kind, 0, {0, 0, 0, 0}, 0};
 }
 
 }  // namespace
@@ -82,23 +78,24 @@ void PosixConsole::start() {
     return;
   }
   started_ = true;
-  CharacterSet set =
-      characterSetOfLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-  // However the program ends, the terminal and the signals are given back.
-  std::atexit(restoreTerminalAndSignals);
-  takeOverSignals();
+  chooseTerminalCharacterSet(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
+                             characterSet_);
+  // However the program ends, what it took over is given back.
+  std::atexit(giveTerminalBack);
   terminal_ = openControllingTerminal();
-  if (terminal_ >= 0 && !enterKeyMode(terminal_)) {
-    ::close(terminal_);
-    terminal_ = -1;
-  }
   bool onTerminal = terminal_ >= 0;
-  renderer_.setUp(displayTableOf(set), onTerminal, onTerminal ? terminalWidth(terminal_) : 80);
-  decoder_ = KeyDecoder(set == CharacterSet::utf8);
+  // Before the modes change, so that no signal can end the program in between.
+  takeOverSignals(onTerminal);
+  // A terminal that refuses key mode still shows the screen; its own line
+  // editing and echo then serve the final wait.
+  keyMode_ = onTerminal && enterKeyMode(terminal_);
+  renderer_.setUp(*characterSet_.display, onTerminal, onTerminal ? terminalWidth(terminal_) : 80);
+  decoder_ = KeyDecoder(characterSet_.typedCharacters);
 }
 
 void PosixConsole::restore() {
-  restoreTerminalAndSignals();
+  flushScreenOutput();
+  giveTerminalBack();
 }
 
 void PosixConsole::clearScreen() {
@@ -118,32 +115,31 @@ void PosixConsole::show(const unsigned char* bytes, std::size_t count) {
 }
 
 Key PosixConsole::readKey() {
-  sigset_t breakSignal;
-  sigset_t previous;
-  sigemptyset(&breakSignal);
-  sigaddset(&breakSignal, SIGINT);
-  sigprocmask(SIG_BLOCK, &breakSignal, &previous);
-  sigset_t waitMask = previous;
-  sigdelset(&waitMask, SIGINT);
-
-  Key key;
-  if (terminal_ >= 0) {
-    DescriptorByteSource source(terminal_, waitMask);
-    key = decoder_.next(source);
-  } else {
-    DescriptorByteSource source(kStandardInput, waitMask);
-    key = lineKeyOf(source.next(-1));
+  // Everything the screen showed is out before the program waits.
+  flushScreenOutput();
+  if (terminal_ < 0) {
+    DescriptorByteSource source(kStandardInput);
+    return lineKeyOf(source.next(-1));
   }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-  return key;
+  DescriptorByteSource source(terminal_);
+  if (!keyMode_) {
+    return lineKeyOf(source.next(-1));
+  }
+  return decoder_.next(source);
 }
 
 void PosixConsole::echo(const Key& key) {
+  if (!keyMode_) {
+    return;  // the terminal has echoed the line itself
+  }
   unsigned char out[ScreenRenderer::kLongestControl];
   write(out, renderer_.echo(key, out));
 }
 
 void PosixConsole::eraseEchoed() {
+  if (!keyMode_) {
+    return;
+  }
   unsigned char out[ScreenRenderer::kLongestControl];
   write(out, renderer_.erase(out));
 }
@@ -159,5 +155,9 @@ void PosixConsole::discardTypeAhead() {
 }
 
 void PosixConsole::write(const unsigned char* bytes, std::size_t count) const {
-  writeFully(terminal_ >= 0 ? terminal_ : kStandardOutput, bytes, count);
+  if (terminal_ >= 0) {
+    writeFully(terminal_, bytes, count);  // one write per pass, shown at once
+  } else {
+    gatherScreenOutput(bytes, count);
+  }
 }

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_renderer.h"
+#include "platform/terminal_character_set.h"
 
 /// The console on a POSIX system: the controlling terminal as display and
 /// keyboard, or standard output and standard input when there is no terminal;
@@ -22,11 +23,13 @@ class PosixConsole : public Console {
   void discardTypeAhead() override;
 
  private:
-  /// Writes bytes to the screen: the terminal, or standard output.
+  /// Writes bytes to the screen: the terminal, or what standard output gathers.
   void write(const unsigned char* bytes, std::size_t count) const;
 
-  int terminal_ = -1;        ///< the controlling terminal; -1 for standard output and input
-  bool started_ = false;     ///< whether `start` has run
-  ScreenRenderer renderer_;  ///< the display's bytes and the cursor's column
-  KeyDecoder decoder_;       ///< keys from the terminal's bytes
+  int terminal_ = -1;     ///< the controlling terminal; -1 for standard output and input
+  bool keyMode_ = false;  ///< the terminal reads single keys, and the program echoes them
+  bool started_ = false;  ///< whether `start` has run
+  TerminalCharacterSet characterSet_{};  ///< how the terminal shows the screen's bytes
+  ScreenRenderer renderer_;              ///< the display's bytes and the cursor's column
+  KeyDecoder decoder_;                   ///< keys from the terminal's bytes
 };

@@ -1,13 +1,19 @@
 #include "platform/posix_file_service.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/screen_output.h"
+#include "platform/signals.h"
+
 namespace {
 
-ErrorNumber openFile(const char* name, int flags, FileHandle& handle) {
+/// Opens `name`; the caller holds the file request.
+ErrorNumber openFile(const char* name, int flags, FileHandle& handle,
+                     ErrorNumber (*errorNumberOf)(int)) {
   int descriptor;
   do {
     // 0666: read and write for all, less what the user's umask takes away.
@@ -15,24 +21,44 @@ ErrorNumber openFile(const char* name, int flags, FileHandle& handle) {
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     handle = -1;
-    return errorNumberFromErrno(errno);
+    return errorNumberOf(errno);
   }
   handle = descriptor;
   return 0;
 }
 
+/// Whether `name` is a file that nobody may write to: a regular file whose
+/// mode has no write bit at all, which the PC's read-only attribute stands
+/// for. The system lets its administrator write to it all the same.
+bool isReadOnlyFile(const char* name) {
+  struct stat found {};
+  return ::stat(name, &found) == 0 && S_ISREG(found.st_mode) &&
+         (found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
+// What the screen showed is out before an opening, which may have to wait (a FIFO).
+
 ErrorNumber PosixFileService::openForReading(const char* name, FileHandle& handle) {
-  return openFile(name, O_RDONLY | O_CLOEXEC, handle);
+  flushScreenOutput();
+  FileRequest request;
+  return openFile(name, O_RDONLY | O_CLOEXEC, handle, errorNumberFromErrno);
 }
 
 ErrorNumber PosixFileService::createForWriting(const char* name, FileHandle& handle) {
-  return openFile(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, handle);
+  flushScreenOutput();
+  FileRequest request;
+  if (isReadOnlyFile(name)) {
+    handle = -1;
+    return kAccessDenied;
+  }
+  return openFile(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, handle, errorNumberOfCreation);
 }
 
 ErrorNumber PosixFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
                                    std::size_t& got) {
+  FileRequest request;
   ssize_t result;
   do {
     result = ::read(handle, buffer, capacity);
@@ -47,6 +73,7 @@ ErrorNumber PosixFileService::read(FileHandle handle, unsigned char* buffer, std
 
 ErrorNumber PosixFileService::write(FileHandle handle, const unsigned char* bytes,
                                     std::size_t count) {
+  FileRequest request;
   ssize_t result;
   do {
     result = ::write(handle, bytes, count);
@@ -59,6 +86,7 @@ ErrorNumber PosixFileService::write(FileHandle handle, const unsigned char* byte
 }
 
 ErrorNumber PosixFileService::close(FileHandle handle) {
+  FileRequest request;
   // Not retried after EINTR: the descriptor is released all the same, and a
   // second close could only fail, or close a file opened in the meantime.
   if (::close(handle) != 0 && errno != EINTR) {

@@ -103,15 +103,33 @@ TEST_F(PosixFileServiceTest, CreatingOverAFolderIsAccessDenied) {
   EXPECT_EQ(files.createForWriting(path("eredmeny.txt").c_str(), handle), 5);
 }
 
-TEST_F(PosixFileServiceTest, CreatingOverAReadOnlyFileIsAccessDenied) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root may write any file";
+// Also for root, whom the system lets write such a file: no write bit is the
+// PC's read-only attribute, which holds for everybody.
+TEST_F(PosixFileServiceTest, CreatingOverAReadOnlyFileIsAccessDeniedAndLeavesIt) {
+  for (mode_t mode : {0444, 0555, 0400, 0000}) {
+    writeFile("eredmeny.txt", "old");
+    ASSERT_EQ(chmod(path("eredmeny.txt").c_str(), mode), 0);
+    FileHandle handle = -1;
+    EXPECT_EQ(files.createForWriting(path("eredmeny.txt").c_str(), handle), 5) << std::oct << mode;
+    EXPECT_EQ(contentsOf("eredmeny.txt"), "old") << std::oct << mode;
+    ASSERT_EQ(chmod(path("eredmeny.txt").c_str(), 0644), 0);
   }
-  writeFile("eredmeny.txt", "old");
-  ASSERT_EQ(chmod(path("eredmeny.txt").c_str(), 0444), 0);
+  // A link to such a file is the file; a file that only its owner may write is no read-only one.
+  writeFile("old.txt", "old");
+  ASSERT_EQ(chmod(path("old.txt").c_str(), 0444), 0);
+  ASSERT_EQ(symlink(path("old.txt").c_str(), path("link.txt").c_str()), 0);
   FileHandle handle = -1;
-  EXPECT_EQ(files.createForWriting(path("eredmeny.txt").c_str(), handle), 5);
-  EXPECT_EQ(contentsOf("eredmeny.txt"), "old");
+  EXPECT_EQ(files.createForWriting(path("link.txt").c_str(), handle), 5);
+  writeFile("owner.txt", "old");
+  ASSERT_EQ(chmod(path("owner.txt").c_str(), 0200), 0);
+  ASSERT_EQ(files.createForWriting(path("owner.txt").c_str(), handle), 0);
+  EXPECT_EQ(files.close(handle), 0);
+  EXPECT_EQ(contentsOf("owner.txt"), "");
+}
+
+TEST_F(PosixFileServiceTest, CreatingInAFolderThatIsNotThereIsPathNotFound) {
+  FileHandle handle = -1;
+  EXPECT_EQ(files.createForWriting(path("missing-folder/eredmeny.txt").c_str(), handle), 3);
 }
 
 TEST_F(PosixFileServiceTest, CreatingEmptiesAnExistingFileAndWritesWhole) {

@@ -8,3 +8,8 @@ class PosixProcess : public Process {
   void writeStandardOutput(const char* bytes, std::size_t count) override;
   [[noreturn]] void exit(int code) override;
 };
+
+/// Puts /dev/null on each of descriptors 0, 1 and 2 that is closed, as the
+/// first thing the process does: otherwise the next file opened would take
+/// its place, and standard output or input would be that file.
+void openClosedStandardStreams();

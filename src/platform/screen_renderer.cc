@@ -46,8 +46,9 @@ void ScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) 
   column_ = 0;
 }
 
-std::size_t ScreenRenderer::advance(unsigned char* out) {
-  if (++column_ < width_) {
+std::size_t ScreenRenderer::advance(unsigned char* out, int columns) {
+  column_ += columns;
+  if (column_ < width_) {
     return 0;
   }
   // The terminal would hold the cursor in the last column until the next
@@ -117,31 +118,69 @@ std::size_t ScreenRenderer::echo(const Key& key, unsigned char* out) {
   }
   if (key.kind == KeyKind::enter) {
     column_ = 0;
+    echoedCount_ = 0;
     return put(out, "\r\n");
   }
   if (key.kind != KeyKind::character) {
     return 0;
   }
-  std::size_t length = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
-  std::memcpy(out, key.bytes, length);
-  return length + advance(out + length);
+  int columns = key.columns == 2 && width_ >= 2 ? 2 : 1;
+  std::size_t length = 0;
+  bool movedOn = false;
+  if (columns == 2 && column_ == width_ - 1) {
+    // The terminal would leave the last cell empty and show the character on
+    // the next row; the cursor is taken there first, so that both agree.
+    length = put(out, "\r\n");
+    column_ = 0;
+    movedOn = true;
+  }
+  std::size_t bytes = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
+  std::memcpy(out + length, key.bytes, bytes);
+  length += bytes;
+  length += advance(out + length, columns);
+  if (echoedCount_ < kMostEchoed) {
+    echoed_[echoedCount_++] = {static_cast<std::uint8_t>(columns), movedOn};
+  }
+  return length;
 }
 
 std::size_t ScreenRenderer::erase(unsigned char* out) {
   if (!terminal_) {
     return 0;
   }
-  if (column_ > 0) {
-    --column_;
-    return put(out, "\b \b");
+  Echoed last = echoedCount_ > 0 ? echoed_[--echoedCount_] : Echoed{1, false};
+  int columns = last.columns;
+  std::size_t length = 0;
+  if (column_ >= columns) {
+    // On the cursor's own row, right before it.
+    for (int i = 0; i < columns; ++i) {
+      out[length++] = '\b';
+    }
+    for (int i = 0; i < columns; ++i) {
+      out[length++] = ' ';
+    }
+    for (int i = 0; i < columns; ++i) {
+      out[length++] = '\b';
+    }
+    column_ -= columns;
+  } else {
+    // The character filled the row above to its end and wrapped the cursor
+    // onto this row. Blanking the last cell leaves the terminal waiting to
+    // wrap, so the cursor is put back on the character's cell explicitly.
+    int start = width_ - columns + 1;
+    length += put(out, "\x1b[A");
+    length += putColumnMove(out + length, start);
+    for (int i = 0; i < columns; ++i) {
+      out[length++] = ' ';
+    }
+    length += putColumnMove(out + length, start);
+    column_ = width_ - columns;
   }
-  // The character wrapped the cursor onto this row: it stands in the last
-  // column of the row above. Blanking that cell leaves the terminal waiting
-  // to wrap, so the cursor is put back on the cell explicitly.
-  std::size_t length = put(out, "\x1b[A");
-  length += putColumnMove(out + length, width_);
-  out[length++] = ' ';
-  length += putColumnMove(out + length, width_);
-  column_ = width_ - 1;
+  if (last.movedOn) {
+    // Back to the end of the row above, where the cursor stood before the echo.
+    length += put(out + length, "\x1b[A");
+    length += putColumnMove(out + length, width_);
+    column_ = width_ - 1;
+  }
   return length;
 }

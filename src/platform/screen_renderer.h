@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/character_set.h"
 #include "platform/console.h"
@@ -36,23 +37,34 @@ class ScreenRenderer {
   std::size_t clear(unsigned char* out);
 
   /// The bytes that show a typed key at the cursor: a character as it came
-  /// from the keyboard, taking one column; Enter as CR LF; none on standard output.
+  /// from the keyboard, taking its one or two columns (a wide one that does
+  /// not fit in the row begins the next); Enter as CR LF; none on standard output.
   std::size_t echo(const Key& key, unsigned char* out);
 
-  /// The bytes that erase the character echoed last and leave the cursor on
-  /// its cell, also when that character had wrapped the cursor onto the next
-  /// row; none on standard output.
+  /// The bytes that erase the character echoed last, whole, and put the
+  /// cursor back where it stood before that character was echoed, also when
+  /// the character had wrapped the cursor onto the next row; none on standard output.
   std::size_t erase(unsigned char* out);
 
   /// The cursor's column, 0 being the leftmost.
   int column() const { return column_; }
 
  private:
-  /// Moves the cursor one column on after a character; wraps past the edge.
-  std::size_t advance(unsigned char* out);
+  /// Moves the cursor `columns` columns on after a character; wraps past the edge.
+  std::size_t advance(unsigned char* out, int columns = 1);
+
+  /// One echoed character, as much as erasing it needs.
+  struct Echoed {
+    std::uint8_t columns;  ///< the columns it takes
+    bool movedOn;          ///< it did not fit in its row, and the echo began the next one first
+  };
+  /// More than the final wait keeps; erasing needs the kept ones.
+  static constexpr int kMostEchoed = 128;
 
   const DisplayTable* table_ = nullptr;  ///< null until set up: UTF-8
   bool terminal_ = false;                ///< whether the cursor is followed
   int width_ = 80;                       ///< the terminal's columns
   int column_ = 0;                       ///< the cursor's column
+  Echoed echoed_[kMostEchoed] = {};      ///< the characters echoed since the last Enter
+  int echoedCount_ = 0;                  ///< entries of `echoed_` in use
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/character_width.h"
 #include "platform/code_page_852.h"
 
 namespace {
@@ -146,16 +147,21 @@ struct Terminal {
       point = (point << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
     }
     i += static_cast<std::size_t>(extra);  // onto its last byte
-    if (pendingWrap) {
+    int columns = columnsOf(point);
+    // A wide character that does not fit in the row goes to the next one.
+    if (pendingWrap || (columns == 2 && display.column + 1 == display.width)) {
       display.column = 0;
       display.down();
       pendingWrap = false;
     }
-    display.rows[display.row][display.column] = point;
-    if (display.column + 1 == display.width) {
+    for (int k = 0; k < columns && display.column + k < display.width; ++k) {
+      display.rows[display.row][display.column + k] = point;
+    }
+    if (display.column + columns >= display.width) {
+      display.column = display.width - 1;
       pendingWrap = true;
     } else {
-      ++display.column;
+      display.column += columns;
     }
   }
 
@@ -207,8 +213,12 @@ ScreenRenderer standardOutputRenderer() {
   return renderer;
 }
 
-Key characterKey(const std::string& bytes) {
-  Key key{KeyKind::character, static_cast<std::uint8_t>(bytes.size()), {0, 0, 0, 0}};
+/// A typed character, `columns` wide.
+Key characterKey(const std::string& bytes, int columns = 1) {
+  Key key{KeyKind::character,
+          static_cast<std::uint8_t>(bytes.size()),
+          {0, 0, 0, 0},
+          static_cast<std::uint8_t>(columns)};
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     key.bytes[i] = static_cast<unsigned char>(bytes[i]);
   }
@@ -361,6 +371,52 @@ TEST(ScreenRendererOnTerminal, EchoAndEraseKeepTheCursorOnTheRightCell) {
   EXPECT_EQ(terminal.display.column, 0);
   EXPECT_EQ(renderer.column(), 0);
   EXPECT_EQ(echo(renderer, Key{KeyKind::ignored, 0, {0, 0, 0, 0}}), "");
+  EXPECT_EQ(terminal.unexpected, "");
+}
+
+TEST(ScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
+  const std::string wide = "\xe6\x97\xa5";  // 日, two columns
+  ScreenRenderer renderer = terminalRenderer(5);
+  Terminal terminal(5, true);
+  terminal.feed(echo(renderer, characterKey("a")));
+  terminal.feed(echo(renderer, characterKey(wide, 2)));
+  EXPECT_EQ(terminal.display.rows[0], U"a日日  ");
+  EXPECT_EQ(renderer.column(), 3);
+  EXPECT_EQ(erase(renderer), "\b\b  \b\b");
+  terminal.feed("\b\b  \b\b");
+  EXPECT_EQ(terminal.display.rows[0], U"a    ");
+  EXPECT_EQ(terminal.display.column, 1);
+
+  // Ending at the edge: the cursor wraps, and erasing goes back up for it.
+  terminal.feed(echo(renderer, characterKey("b")));
+  terminal.feed(echo(renderer, characterKey("c")));
+  terminal.feed(echo(renderer, characterKey(wide, 2)));
+  EXPECT_EQ(terminal.display.rows[0], U"abc日日");
+  EXPECT_EQ(terminal.display.row, 1);
+  EXPECT_EQ(terminal.display.column, 0);
+  terminal.feed(erase(renderer));
+  EXPECT_EQ(terminal.display.rows[0], U"abc  ");
+  EXPECT_EQ(terminal.display.row, 0);
+  EXPECT_EQ(terminal.display.column, 3);
+  EXPECT_EQ(renderer.column(), 3);
+
+  // Not fitting into the last column: it begins the next row, and erasing it
+  // puts the cursor back into that last column.
+  terminal.feed(echo(renderer, characterKey("d")));
+  std::string moved = echo(renderer, characterKey(wide, 2));
+  EXPECT_EQ(moved.substr(0, 2), "\r\n");
+  terminal.feed(moved);
+  EXPECT_EQ(terminal.display.rows[0], U"abcd ");
+  EXPECT_EQ(terminal.display.rows[1], U"日日   ");
+  EXPECT_EQ(renderer.column(), 2);
+  terminal.feed(erase(renderer));
+  EXPECT_EQ(terminal.display.rows[1], U"     ");
+  EXPECT_EQ(terminal.display.row, 0);
+  EXPECT_EQ(terminal.display.column, 4);
+  EXPECT_EQ(renderer.column(), 4);
+  terminal.feed(erase(renderer));
+  EXPECT_EQ(terminal.display.rows[0], U"abc  ");
+  EXPECT_EQ(terminal.display.column, 3);
   EXPECT_EQ(terminal.unexpected, "");
 }
 

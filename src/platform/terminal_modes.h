@@ -8,20 +8,21 @@ int openControllingTerminal();
 /// The terminal's width in columns, asked once; 80 when it does not say.
 int terminalWidth(int terminal);
 
-/// Saves the terminal's modes and switches it to reading single keys
-/// without echo for the whole run. False if its modes cannot be read.
+/// Saves the terminal's modes and switches it to reading single keys without
+/// echo for the whole run. False when the terminal refuses those modes: it is
+/// then left as it was, with its own line editing and echo, and nothing has
+/// to be given back.
 bool enterKeyMode(int terminal);
 
-/// Takes over the signals for the run, saving how each was handled before:
-/// SIGINT (the break key) only marks a pending break, SIGPIPE is ignored so
-/// that a vanished reader of standard output loses bytes and nothing more,
-/// SIGTERM and SIGHUP restore everything and then end the process by the same
-/// signal. A signal that was ignored at the start (as under nohup) stays so.
-void takeOverSignals();
+/// Puts back the modes that `enterKeyMode` found, for a stop from outside:
+/// `takeTerminalAgain` switches back to key mode when the program continues.
+/// Async-signal-safe.
+void lendTerminal();
 
-/// Puts the terminal's modes and the signals' handling back as they were
-/// found. Safe to call twice, and from a signal handler.
-void restoreTerminalAndSignals();
+/// Key mode again after `lendTerminal`, if the program is in the terminal's
+/// foreground; in the background the terminal stays as it was lent. Async-signal-safe.
+void takeTerminalAgain();
 
-/// Whether the break key has been pressed since the signals were taken over.
-bool breakMarked();
+/// Puts back the modes that `enterKeyMode` found, for the end of the run: the
+/// program does not take the terminal again. Safe to call twice; async-signal-safe.
+void giveTerminalBack();

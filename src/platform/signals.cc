@@ -1,0 +1,232 @@
+#include "platform/signals.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csetjmp>
+#include <csignal>
+
+#include "platform/screen_output.h"
+#include "platform/terminal_modes.h"
+
+namespace {
+
+/// Set by the SIGINT handler; the frame acts on it between its steps.
+volatile sig_atomic_t breakMark = 0;
+/// Whether a file request is in progress, which a break then ends at once.
+volatile sig_atomic_t inFileRequest = 0;
+/// Whether a wait that a break cuts short is in progress, and where it goes on.
+volatile sig_atomic_t breakJumpArmed = 0;
+sigjmp_buf breakJump;
+
+/// The classic signals whose default action ends the process; the real-time
+/// ones end it too. SIGPIPE and SIGXFSZ are held back instead.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
+    SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSYS,
+};
+
+/// The signals by which a terminal or a user stops the program from outside.
+constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+/// Room for the ending handlers when the stack itself has overflowed.
+alignas(16) unsigned char alternateStack[64 * 1024];
+
+/// Ends the process at once: what it showed and the terminal given back first.
+[[noreturn]] void endAtOnce(int code) {
+  flushScreenOutput();
+  giveTerminalBack();
+  _exit(code);
+}
+
+void onBreak(int /*number*/) {
+  breakMark = 1;
+  if (inFileRequest) {
+    endAtOnce(255);
+  }
+  if (breakJumpArmed) {
+    breakJumpArmed = 0;
+    siglongjmp(breakJump, 1);
+  }
+}
+
+void onEnding(int number) {
+  // The handler was reset to the default action on entry (SA_RESETHAND), and
+  // the signal is blocked while it runs: raised again, it ends the process as
+  // soon as the handler returns. A fault raised by an instruction ends it too,
+  // when the instruction runs again.
+  flushScreenOutput();
+  giveTerminalBack();
+  raise(number);
+}
+
+void onStop(int number) {
+  int savedErrno = errno;
+  lendTerminal();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(number, &stop, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  // Stops here, by the same signal, so the shell sees the job stopped by it.
+  raise(number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  // Continued.
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigaction(number, &ours, nullptr);
+  takeTerminalAgain();
+  errno = savedErrno;
+}
+
+void onContinue(int /*number*/) {
+  // Also after a stop that no handler saw (SIGSTOP).
+  int savedErrno = errno;
+  takeTerminalAgain();
+  errno = savedErrno;
+}
+
+/// Installs `handling` for `number`, unless whoever started the program
+/// wanted the signal ignored (as nohup does): then it stays ignored.
+void takeOver(int number, const struct sigaction& handling) {
+  struct sigaction previous {};
+  if (sigaction(number, &handling, &previous) != 0) {
+    return;
+  }
+  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) {
+    sigaction(number, &previous, nullptr);
+  }
+}
+
+void takeOverTerminalSignals() {
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  sigaltstack(&stack, nullptr);
+
+  // No handler of the run cuts into another: each blocks all the others.
+  sigset_t all;
+  sigemptyset(&all);
+  for (int number : kEndingSignals) {
+    sigaddset(&all, number);
+  }
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    sigaddset(&all, number);
+  }
+  for (int number : kStoppingSignals) {
+    sigaddset(&all, number);
+  }
+  sigaddset(&all, SIGCONT);
+  sigaddset(&all, SIGINT);
+
+  struct sigaction ending {};
+  ending.sa_handler = onEnding;
+  ending.sa_mask = all;
+  ending.sa_flags = SA_RESETHAND | SA_ONSTACK;
+  for (int number : kEndingSignals) {
+    takeOver(number, ending);
+  }
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    takeOver(number, ending);
+  }
+
+  // Interrupted waits go on after a stop as if nothing had happened.
+  struct sigaction stopping {};
+  stopping.sa_handler = onStop;
+  stopping.sa_mask = all;
+  stopping.sa_flags = SA_RESTART;
+  for (int number : kStoppingSignals) {
+    takeOver(number, stopping);
+  }
+  struct sigaction continuing {};
+  continuing.sa_handler = onContinue;
+  continuing.sa_mask = all;
+  continuing.sa_flags = SA_RESTART;
+  takeOver(SIGCONT, continuing);
+}
+
+}  // namespace
+
+void takeOverSignals(bool terminal) {
+  // Held back for the whole run, and never let through: the write that would
+  // have raised one fails instead (EPIPE, EFBIG), and the signal dies with the process.
+  sigset_t heldBack;
+  sigemptyset(&heldBack);
+  sigaddset(&heldBack, SIGPIPE);
+  sigaddset(&heldBack, SIGXFSZ);
+  sigprocmask(SIG_BLOCK, &heldBack, nullptr);
+
+  if (terminal) {
+    // Without a terminal there is nothing to give back: those signals keep
+    // their own actions, which cost the run nothing.
+    takeOverTerminalSignals();
+  }
+
+  struct sigaction mark {};
+  mark.sa_handler = onBreak;
+  sigemptyset(&mark.sa_mask);
+  // No SA_RESTART: a break wakes a wait for a key or a blocked file request.
+  mark.sa_flags = 0;
+  takeOver(SIGINT, mark);
+}
+
+bool breakMarked() {
+  return breakMark != 0;
+}
+
+FileRequest::FileRequest() {
+  inFileRequest = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  // A break that came just before is acted on as one during the request.
+  if (breakMark) {
+    endAtOnce(255);
+  }
+}
+
+FileRequest::~FileRequest() {
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  inFileRequest = 0;
+}
+
+// A break between looking at the mark and starting the wait would otherwise
+// go unnoticed until the wait ended by itself: the handler jumps back here
+// instead, and the wait is given up as interrupted.
+
+ssize_t readUnlessBreak(int descriptor, unsigned char* buffer, std::size_t count) {
+  if (sigsetjmp(breakJump, 0) != 0) {
+    errno = EINTR;
+    return -1;
+  }
+  breakJumpArmed = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  ssize_t result = -1;
+  if (breakMark) {
+    errno = EINTR;
+  } else {
+    result = ::read(descriptor, buffer, count);
+  }
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  breakJumpArmed = 0;
+  return result;
+}
+
+int pollUnlessBreak(pollfd& wait, int timeoutMilliseconds) {
+  if (sigsetjmp(breakJump, 0) != 0) {
+    errno = EINTR;
+    return -1;
+  }
+  breakJumpArmed = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  int result = -1;
+  if (breakMark) {
+    errno = EINTR;
+  } else {
+    result = ::poll(&wait, 1, timeoutMilliseconds);
+  }
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  breakJumpArmed = 0;
+  return result;
+}

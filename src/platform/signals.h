@@ -1,0 +1,42 @@
+#pragma once
+
+#include <poll.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+/// Takes over the signals for the run, for as long as the process lives:
+/// - SIGINT, the break key, marks a pending break. During a file request it
+///   ends the program at once, and it cuts a wait for a key or a byte short.
+/// - SIGPIPE and SIGXFSZ are held back, so that a write to a reader that went
+///   away, or past a file-size limit, fails and is reported like any failed
+///   write instead of killing the program.
+/// - With a terminal, every signal that would end the program first gives the
+///   terminal back, then ends it by that same signal, so that whoever started
+///   it sees what ended it; a stop from outside gives the terminal back until
+///   the program continues.
+/// A signal that was ignored at the start (as under nohup) stays ignored.
+void takeOverSignals(bool terminal);
+
+/// Whether the break key has been pressed since the signals were taken over.
+bool breakMarked();
+
+/// Marks the span of one file request: a break that comes during it, or that
+/// is still pending when it begins, ends the program at once with exit code
+/// 255 and no message of its own, after the terminal and the screen's waiting
+/// bytes have been given back.
+class FileRequest {
+ public:
+  FileRequest();
+  ~FileRequest();
+  FileRequest(const FileRequest&) = delete;
+  FileRequest& operator=(const FileRequest&) = delete;
+};
+
+/// `read(2)`, cut short by a break: -1 with errno EINTR when the break comes
+/// before or during the wait, with no moment in which a break could go
+/// unnoticed until the next byte arrives.
+ssize_t readUnlessBreak(int descriptor, unsigned char* buffer, std::size_t count);
+
+/// `poll(2)` on one descriptor, cut short by a break in the same way.
+int pollUnlessBreak(pollfd& wait, int timeoutMilliseconds);
