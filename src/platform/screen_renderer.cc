@@ -58,49 +58,69 @@ std::size_t ScreenRenderer::advance(unsigned char* out, int columns) {
   return put(out, "\r\n");
 }
 
+std::size_t ScreenRenderer::renderOne(unsigned char byte, unsigned char* out) {
+  if (byte == kBell) {
+    *out = kBell;
+    return 1;
+  }
+  if (!terminal_) {
+    // Standard output keeps the moving bytes as they are, CR LF line ends included.
+    if (byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
+      *out = byte;
+      return 1;
+    }
+  } else if (byte == kBackspace) {
+    if (column_ == 0) {
+      return 0;
+    }
+    --column_;
+    *out = kBackspace;
+    return 1;
+  } else if (byte == kLineFeed) {
+    // A bare "\n" may become CR LF on its way to the terminal; that is the
+    // same move only in the leftmost column. Elsewhere the index sequence
+    // moves down a row (scrolling at the bottom) and keeps the column.
+    return column_ == 0 ? put(out, "\n") : put(out, kIndex);
+  } else if (byte == kCarriageReturn) {
+    column_ = 0;
+    *out = kCarriageReturn;
+    return 1;
+  }
+  const DisplayTable& table = table_ != nullptr ? *table_ : displayTableOf(CharacterSet::utf8);
+  const DisplayBytes& shown = table.entries[byte];
+  std::memcpy(out, shown.bytes, shown.length);
+  std::size_t length = shown.length;
+  if (terminal_) {
+    length += advance(out + length);
+  }
+  return length;
+}
+
 std::size_t ScreenRenderer::render(const unsigned char* bytes, std::size_t count,
                                    unsigned char* out, std::size_t capacity,
                                    std::size_t& consumed) {
-  const DisplayTable& table = table_ != nullptr ? *table_ : displayTableOf(CharacterSet::utf8);
+  // As many bytes as surely fit, each at its longest.
+  std::size_t fitting = count < capacity / kLongestByte ? count : capacity / kLongestByte;
+  // Printable ASCII shows as itself in every set; on a terminal it only needs
+  // a look at the cursor when it reaches the rightmost column. Local copies,
+  // since the bytes written might otherwise be taken to change the members.
+  const int lastColumn = terminal_ ? width_ - 1 : 0x7FFFFFFF;
+  const int step = terminal_ ? 1 : 0;
+  int column = column_;
   std::size_t length = 0;
-  std::size_t used = 0;
-  for (; used < count && capacity - length >= kLongestByte; ++used) {
+  for (std::size_t used = 0; used < fitting; ++used) {
     unsigned char byte = bytes[used];
-    if (byte == kBell) {
-      out[length++] = kBell;
+    if (byte >= 0x20 && byte <= 0x7E && column < lastColumn) {
+      out[length++] = byte;
+      column += step;
       continue;
     }
-    if (!terminal_) {
-      // Standard output keeps the moving bytes as they are, CR LF line ends included.
-      if (byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
-        out[length++] = byte;
-        continue;
-      }
-    } else if (byte == kBackspace) {
-      if (column_ > 0) {
-        --column_;
-        out[length++] = kBackspace;
-      }
-      continue;
-    } else if (byte == kLineFeed) {
-      // A bare "\n" may become CR LF on its way to the terminal; that is the
-      // same move only in the leftmost column. Elsewhere the index sequence
-      // moves down a row (scrolling at the bottom) and keeps the column.
-      length += column_ == 0 ? put(out + length, "\n") : put(out + length, kIndex);
-      continue;
-    } else if (byte == kCarriageReturn) {
-      column_ = 0;
-      out[length++] = kCarriageReturn;
-      continue;
-    }
-    const DisplayBytes& shown = table.entries[byte];
-    std::memcpy(out + length, shown.bytes, shown.length);
-    length += shown.length;
-    if (terminal_) {
-      length += advance(out + length);
-    }
+    column_ = column;
+    length += renderOne(byte, out + length);
+    column = column_;
   }
-  consumed = used;
+  column_ = column;
+  consumed = fitting;
   return length;
 }
 

@@ -28,7 +28,8 @@ class ScreenRenderer {
   void setUp(const DisplayTable& table, bool terminal, int width);
 
   /// Renders the leading bytes of `bytes[0, count)` into `out`, as many as
-  /// surely fit in `capacity` (at least `kLongestByte`). Gives the bytes
+  /// surely fit in `capacity` (at least `kLongestByte`): `capacity /
+  /// kLongestByte` of them, or all. Gives the bytes
   /// written to `out` and sets `consumed` to the input bytes rendered.
   std::size_t render(const unsigned char* bytes, std::size_t count, unsigned char* out,
                      std::size_t capacity, std::size_t& consumed);
@@ -50,6 +51,9 @@ class ScreenRenderer {
   int column() const { return column_; }
 
  private:
+  /// Renders one byte that is not printable ASCII, or that reaches the edge.
+  std::size_t renderOne(unsigned char byte, unsigned char* out);
+
   /// Moves the cursor `columns` columns on after a character; wraps past the edge.
   std::size_t advance(unsigned char* out, int columns = 1);
 
