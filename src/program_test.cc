@@ -86,6 +86,30 @@ TEST_F(ProgramTest, AMissingSequenceLeavesOnlyTheFullBlocksOfTheResultFile) {
   EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 002 at ");
 }
 
+TEST_F(ProgramTest, ASequenceThatCannotBeSummedStopsWith201AfterTheTitle) {
+  const std::string upToTheTitle = kSampleResult.substr(0, kSampleResult.find("C 3071"));
+  std::string tooLong;
+  for (int i = 0; i < 1001; ++i) {
+    tooLong += "G\r\n";
+  }
+  const std::pair<const char*, std::string> cases[] = {
+      {"a letter without an entry", "M\r\nK\r\nm\r\nW\r\n"},
+      {"an empty line, whose letter is its CR", "M\r\n\r\nK\r\n"},
+      {"a 1001st letter", tooLong},
+  };
+  for (const auto& [what, sequence] : cases) {
+    SCOPED_TRACE(what);
+    fake = FakePlatform{};
+    state = std::make_unique<ProgramState>();
+    state->frame.platform = fake.platform();
+    fake.files.files["aminosav.txt"] = sampleFile("aminosav.txt");
+    fake.files.files["bsa.txt"] = sequence;
+    EXPECT_EQ(run(), kValueOutOfRange);
+    EXPECT_EQ(fake.console.screen, upToTheTitle);
+    EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 201 at ");
+  }
+}
+
 TEST_F(ProgramTest, AMissingTableStopsWithAClearedScreenAndAnEmptyResultFile) {
   fake.files.files.erase("aminosav.txt");
   fake.files.files["eredmeny.txt"] = "from the last run";

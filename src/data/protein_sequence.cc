@@ -26,12 +26,3 @@ void loadProteinSequence(Frame& frame, ProteinSequence& sequence) {
   closeInputFile(frame);
   checkIoStatus(frame);
 }
-
-std::int16_t findAminoAcid(const AminoAcidTable& table, unsigned char letter) {
-  for (int position = 1; position <= AminoAcidTable::kSize; ++position) {
-    if (table[position].code == letter) {
-      return static_cast<std::int16_t>(position);
-    }
-  }
-  return 0;
-}

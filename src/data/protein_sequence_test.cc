@@ -104,20 +104,4 @@ TEST_F(ProteinSequenceTest, FailuresOfTheFile) {
   EXPECT_EQ(sequence.length, 0);
 }
 
-TEST(FindAminoAcidTest, FindsTheFirstEntryWithTheCodeOrNone) {
-  AminoAcidTable table{};
-  for (int position = 1; position <= 20; ++position) {
-    table[position].code = static_cast<unsigned char>('a' + position);
-  }
-  table[3].code = 'M';
-  table[7].code = 'M';
-  table[20].code = 'W';
-  EXPECT_EQ(findAminoAcid(table, 'M'), 3);
-  EXPECT_EQ(findAminoAcid(table, 'W'), 20);
-  EXPECT_EQ(findAminoAcid(table, 'b'), 1);
-  EXPECT_EQ(findAminoAcid(table, 'm'), 12);
-  EXPECT_EQ(findAminoAcid(table, 'X'), 0);
-  EXPECT_EQ(findAminoAcid(table, 0), 0);
-}
-
 }  // namespace
