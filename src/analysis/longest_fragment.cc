@@ -1,13 +1,19 @@
 #include "analysis/longest_fragment.h"
 
+#include <array>
+
 #include "frame/frame.h"
 #include "frame/io_status.h"
 
 namespace {
 
-bool isCutLetter(unsigned char letter) {
-  return letter == 'F' || letter == 'W' || letter == 'Y';
-}
+/// Whether each byte is a cut letter: F, W or Y, the capitals only. One look
+/// per letter, where the three comparisons would cost more.
+constexpr std::array<bool, 256> kCutLetters = [] {
+  std::array<bool, 256> cut{};
+  cut['F'] = cut['W'] = cut['Y'] = true;
+  return cut;
+}();
 
 }  // namespace
 
@@ -17,7 +23,7 @@ Fragment longestFragment(const ProteinSequence& sequence) {
   std::int16_t lastCut = 0;
   Fragment best{};
   for (int i = 1; i <= sequence.length; ++i) {
-    if (isCutLetter(sequence.letters[i])) {
+    if (kCutLetters[sequence.letters[i]]) {
       auto length = static_cast<std::int16_t>(i - lastCut);
       if (length > best.length) {
         best.length = length;
