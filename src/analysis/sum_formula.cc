@@ -28,6 +28,8 @@ std::optional<Formula> sumFormula(const AminoAcidTable& table, const ProteinSequ
   // times the count of its code: the same sums as adding letter by letter,
   // since 1000 letters of 16-bit counts cannot overflow them.
   std::int16_t letterCounts[256] = {};
+  // Unrolled, the loop's own tests cost a quarter of theirs for each letter.
+#pragma GCC unroll 4
   for (int k = 1; k <= sequence.length; ++k) {
     ++letterCounts[sequence.letters[k]];
   }
