@@ -83,6 +83,10 @@ TEST_F(ProgramTest, AMissingSequenceLeavesOnlyTheFullBlocksOfTheResultFile) {
   const std::string written = kSampleResult.substr(0, kSampleResult.find("C 3071"));
   EXPECT_EQ(fake.console.screen, written);
   EXPECT_EQ(fake.files.files["eredmeny.txt"], written.substr(0, written.size() / 128 * 128));
+  // The rest, the title "4. feladat" included, was in the result file's buffer.
+  const ReportSink& resultFile = state->frame.resultFile;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(resultFile.buffer), resultFile.count),
+            written.substr(written.size() / 128 * 128));
   EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 002 at ");
 }
 

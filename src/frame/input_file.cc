@@ -266,7 +266,8 @@ std::uint16_t readShortLines(Frame& frame, unsigned char* letters, std::uint16_t
   std::size_t taken = 0;
   while (taken < limit && position <= lastStart) {
     // A run of lines ended by CR LF, the common kind, no longer than both the
-    // limit and the block have room for: one bound to test per line.
+    // limit and the block have room for: one bound to test per line, and the
+    // CR and the LF compared as one 16-bit value.
     const std::size_t room = std::min<std::size_t>(limit - taken, (lastStart - position) / 3 + 1);
     const unsigned char* line = bytes + position;
     unsigned char* letter = letters + taken;
