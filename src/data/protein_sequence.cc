@@ -9,13 +9,6 @@ void loadProteinSequence(Frame& frame, ProteinSequence& sequence) {
   checkIoStatus(frame);
   sequence.length = 0;
   for (;;) {
-    // Lines of one letter and a line end that the block already holds need
-    // no end test and no check: nothing is read from the file for them.
-    if (sequence.length < ProteinSequence::kLongest) {
-      sequence.length = static_cast<std::int16_t>(
-          sequence.length + readShortLines(frame, &sequence.letters[sequence.length + 1],
-                                           ProteinSequence::kLongest - sequence.length));
-    }
     bool ended = atEnd(frame);
     checkIoStatus(frame);
     if (ended) {
@@ -29,6 +22,13 @@ void loadProteinSequence(Frame& frame, ProteinSequence& sequence) {
     sequence.letters[sequence.length] = readChar(frame);
     skipLine(frame);
     checkIoStatus(frame);
+    // The lines of one letter and a line end that the block already holds
+    // need no end test and no check: nothing is read from the file for them.
+    if (sequence.length < ProteinSequence::kLongest) {
+      sequence.length = static_cast<std::int16_t>(
+          sequence.length + readShortLines(frame, &sequence.letters[sequence.length + 1],
+                                           ProteinSequence::kLongest - sequence.length));
+    }
   }
   closeInputFile(frame);
   checkIoStatus(frame);
