@@ -1,12 +1,13 @@
-/* Times two programs run in turn, A B A B ..., in the current directory:
+/* Times programs run in turn, A B C A B C ..., in the current directory:
  *
- *   alternating_runs RUNS INPUT TIMES PROGRAM_A PROGRAM_B
+ *   alternating_runs RUNS INPUT TIMES PROGRAM ...
  *
  * Each run is a fork and exec of the program alone, with standard input from
  * INPUT and standard output to /dev/null, timed on the monotonic clock from
  * before the fork to after the wait. A few untimed runs of each come first.
- * TIMES gets one line per round, "A_ns B_ns"; standard output gets the two
- * medians, "A_ns B_ns". Exits 1 if a run fails or does not end with code 0. */
+ * TIMES gets one line per round, "A_ns B_ns ..."; standard output gets the
+ * medians in the programs' order, "A_ns B_ns ...". Exits 1 if a run fails or
+ * does not end with code 0. */
 #define _POSIX_C_SOURCE 200809L
 
 #include <fcntl.h>
@@ -17,7 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { kWarmUpRounds = 5 };
+enum { kWarmUpRounds = 5, kMostPrograms = 8 };
 
 static const char* input_name;
 
@@ -62,34 +63,42 @@ static int64_t median(int64_t* times, long count) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 6 || atol(argv[1]) < 1) {
-    fprintf(stderr, "usage: alternating_runs RUNS INPUT TIMES PROGRAM_A PROGRAM_B\n");
+  int programs = argc - 4;
+  if (programs < 1 || programs > kMostPrograms || atol(argv[1]) < 1) {
+    fprintf(stderr, "usage: alternating_runs RUNS INPUT TIMES PROGRAM ... (at most %d)\n",
+            kMostPrograms);
     return 2;
   }
   long runs = atol(argv[1]);
   input_name = argv[2];
   FILE* times_file = fopen(argv[3], "w");
-  int64_t* times[2] = {malloc((size_t)runs * sizeof(int64_t)),
-                       malloc((size_t)runs * sizeof(int64_t))};
-  if (times_file == NULL || times[0] == NULL || times[1] == NULL) {
+  int64_t* times[kMostPrograms];
+  for (int which = 0; which < programs; ++which) {
+    times[which] = malloc((size_t)runs * sizeof(int64_t));
+    if (times[which] == NULL) {
+      perror("alternating_runs");
+      return 1;
+    }
+  }
+  if (times_file == NULL) {
     perror("alternating_runs");
     return 1;
   }
   for (long round = -kWarmUpRounds; round < runs; ++round) {
-    for (int which = 0; which < 2; ++which) {
+    for (int which = 0; which < programs; ++which) {
       int64_t time = timed_run(argv[4 + which]);
       if (time < 0) {
         return 1;
       }
       if (round >= 0) {
         times[which][round] = time;
+        fprintf(times_file, which + 1 < programs ? "%lld " : "%lld\n", (long long)time);
       }
-    }
-    if (round >= 0) {
-      fprintf(times_file, "%lld %lld\n", (long long)times[0][round], (long long)times[1][round]);
     }
   }
   fclose(times_file);
-  printf("%lld %lld\n", (long long)median(times[0], runs), (long long)median(times[1], runs));
+  for (int which = 0; which < programs; ++which) {
+    printf(which + 1 < programs ? "%lld " : "%lld\n", (long long)median(times[which], runs));
+  }
   return 0;
 }

@@ -5,6 +5,7 @@
 // "=== bsa.txt ===\n", then the contents of "bsa.txt"; without the separator
 // it is all "aminosav.txt" and there is no "bsa.txt".
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,26 @@ void require(bool holds, const char* what) {
     std::fprintf(stderr, "broken: %s\n", what);
     std::abort();
   }
+}
+
+/// The letters of "bsa.txt" by the rules of its format, taken byte by byte:
+/// the first byte of every line, a line ending with a CR and the LF right
+/// after it, up to the end of the file or the first Ctrl-Z.
+std::string lettersOf(std::string_view file) {
+  std::string letters;
+  std::size_t i = 0;
+  while (i < file.size() && file[i] != '\x1A') {
+    letters += file[i++];
+    while (i < file.size() && file[i] != '\x1A') {
+      if (file[i++] == '\r') {
+        if (i < file.size() && file[i] == '\n') {
+          ++i;
+        }
+        break;
+      }
+    }
+  }
+  return letters;
 }
 
 }  // namespace
@@ -57,7 +78,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(fake.process.standardOutput.size() == sizeof(ErrorReport), "no error report");
     require(result.size() % 128 == 0, "a partial block of the result file after a stop");
   }
-  require(state->proteinSequence.length >= 0 && state->proteinSequence.length <= 1000,
-          "a sequence length out of range");
+  const ProteinSequence& sequence = state->proteinSequence;
+  require(sequence.length >= 0 && sequence.length <= 1000, "a sequence length out of range");
+  // After a run that loaded the sequence, it holds the file's letters, or its
+  // first 1000 when there were more.
+  if (code == 0 || code == 201) {
+    const std::string expected = lettersOf(fake.files.files["bsa.txt"]);
+    const std::string_view loaded(reinterpret_cast<const char*>(sequence.letters.items),
+                                  static_cast<std::size_t>(sequence.length));
+    require(expected.size() <= 1000 ? loaded == expected
+                                    : code == 201 && loaded == expected.substr(0, 1000),
+            "the sequence is not the file's letters");
+    require(std::all_of(sequence.letters.items + sequence.length,
+                        sequence.letters.items + ProteinSequence::kLongest,
+                        [](unsigned char letter) { return letter == 0; }),
+            "a letter after the last one read");
+  }
   return 0;
 }

@@ -8,12 +8,20 @@
 
 void runProgram(ProgramState& state) {
   Frame& frame = state.frame;
+  AminoAcidTable& table = state.aminoAcidTable;
+  ProteinSequence& sequence = state.proteinSequence;
+
   startProgram(frame);
-  loadAminoAcidTable(frame, state.aminoAcidTable);
-  computeMasses(state.aminoAcidTable);
-  reportMassOrder(frame, state.aminoAcidTable);
-  reportSumFormula(frame, state.aminoAcidTable, state.proteinSequence);
-  reportLongestFragment(frame, state.proteinSequence, state.counters);
-  reportCysteineCount(frame, state.proteinSequence, state.counters);
+  loadAminoAcidTable(frame, table);
+  computeMasses(table);
+  sortByMass(table);
+  reportMassOrder(frame, table);
+  // The section "4. feladat" shows its title before "bsa.txt" is opened, so a
+  // failure to load the sequence stops right after that title.
+  reportSumFormulaTitle(frame);
+  loadProteinSequence(frame, sequence);
+  reportSumFormula(frame, sumFormula(table, sequence));
+  reportLongestFragment(frame, longestFragment(sequence));
+  reportCysteineCount(frame, cysteinesBeforeFirstCut(sequence));
   finishProgram(frame);
 }

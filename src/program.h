@@ -1,6 +1,5 @@
 #pragma once
 
-#include "analysis/section_counters.h"
 #include "data/amino_acid_table.h"
 #include "data/protein_sequence.h"
 #include "frame/frame.h"
@@ -10,8 +9,7 @@
 struct ProgramState {
   Frame frame;                      ///< the platform, the sinks, the input file and `ioStatus`
   AminoAcidTable aminoAcidTable;    ///< loaded, weighed, then sorted by mass
-  ProteinSequence proteinSequence;  ///< loaded by the section "4. feladat"
-  SectionCounters counters;         ///< the sections' program-wide counters
+  ProteinSequence proteinSequence;  ///< loaded within the section "4. feladat"
 };
 
 /// One whole run on `state.frame.platform`, in its fixed order of steps. It

@@ -83,7 +83,35 @@ TEST_F(ProgramTest, AMissingSequenceLeavesOnlyTheFullBlocksOfTheResultFile) {
   const std::string written = kSampleResult.substr(0, kSampleResult.find("C 3071"));
   EXPECT_EQ(fake.console.screen, written);
   EXPECT_EQ(fake.files.files["eredmeny.txt"], written.substr(0, written.size() / 128 * 128));
+  // The rest, the title "4. feladat" included, was in the result file's buffer.
+  const ReportSink& resultFile = state->frame.resultFile;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(resultFile.buffer), resultFile.count),
+            written.substr(written.size() / 128 * 128));
   EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 002 at ");
+}
+
+TEST_F(ProgramTest, ASequenceThatCannotBeSummedStopsWith201AfterTheTitle) {
+  const std::string upToTheTitle = kSampleResult.substr(0, kSampleResult.find("C 3071"));
+  std::string tooLong;
+  for (int i = 0; i < 1001; ++i) {
+    tooLong += "G\r\n";
+  }
+  const std::pair<const char*, std::string> cases[] = {
+      {"a letter without an entry", "M\r\nK\r\nm\r\nW\r\n"},
+      {"an empty line, whose letter is its CR", "M\r\n\r\nK\r\n"},
+      {"a 1001st letter", tooLong},
+  };
+  for (const auto& [what, sequence] : cases) {
+    SCOPED_TRACE(what);
+    fake = FakePlatform{};
+    state = std::make_unique<ProgramState>();
+    state->frame.platform = fake.platform();
+    fake.files.files["aminosav.txt"] = sampleFile("aminosav.txt");
+    fake.files.files["bsa.txt"] = sequence;
+    EXPECT_EQ(run(), kValueOutOfRange);
+    EXPECT_EQ(fake.console.screen, upToTheTitle);
+    EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 201 at ");
+  }
 }
 
 TEST_F(ProgramTest, AMissingTableStopsWithAClearedScreenAndAnEmptyResultFile) {

@@ -8,28 +8,15 @@
 
 namespace {
 
-class CysteineCountTest : public FrameFixture {
- protected:
-  CysteineCountTest() { openSinks(); }
-
-  /// The count that the section writes for `letters`, checking the screen's lines.
-  int countFor(const std::string& letters) {
-    ProteinSequence sequence{};
-    for (char letter : letters) {
-      sequence.letters[++sequence.length] = static_cast<unsigned char>(letter);
-    }
-    SectionCounters counters{};
-    counters.cysteineCount = 99;
-    fake.console.screen.clear();
-    reportCysteineCount(frame, sequence, counters);
-    EXPECT_EQ(fake.console.screen, "6. feladat\r\nAz elso has\xA1t\xA0sig " +
-                                       std::to_string(counters.cysteineCount) +
-                                       " darab Cisztein van.\r\n");
-    return counters.cysteineCount;
+ProteinSequence sequenceOf(const std::string& letters) {
+  ProteinSequence sequence{};
+  for (char letter : letters) {
+    sequence.letters[++sequence.length] = static_cast<unsigned char>(letter);
   }
-};
+  return sequence;
+}
 
-TEST_F(CysteineCountTest, CountsTheCysteinesAheadOfTheFirstRFollowedByAOrV) {
+TEST(CysteinesBeforeFirstCutTest, CountsTheCysteinesAheadOfTheFirstRFollowedByAOrV) {
   const std::pair<std::string, int> cases[] = {
       {"CCRVC", 2},
       {"RACC", 0},
@@ -44,17 +31,25 @@ TEST_F(CysteineCountTest, CountsTheCysteinesAheadOfTheFirstRFollowedByAOrV) {
       {"C", 1},
       {"", 0},
       {"CRc", 1},
+      {std::string(999, 'C') + "R", 999},
+      {std::string(998, 'C') + "RV", 998},
   };
   for (const auto& [letters, count] : cases) {
-    SCOPED_TRACE("sequence \"" + letters + "\"");
-    EXPECT_EQ(countFor(letters), count);
+    SCOPED_TRACE("sequence \"" + letters.substr(0, 20) + "\"");
+    EXPECT_EQ(cysteinesBeforeFirstCut(sequenceOf(letters)), count);
   }
-  EXPECT_EQ(closedResultFile(), "");
 }
 
-TEST_F(CysteineCountTest, AnRInTheLastOfAThousandPositionsLooksNoFurther) {
-  EXPECT_EQ(countFor(std::string(999, 'C') + "R"), 999);
-  EXPECT_EQ(countFor(std::string(998, 'C') + "RV"), 998);
+class ReportCysteineCountTest : public FrameFixture {
+ protected:
+  ReportCysteineCountTest() { openSinks(); }
+};
+
+TEST_F(ReportCysteineCountTest, WritesTheTitleAndTheCountOnTheScreenOnly) {
+  ASSERT_EQ(exitCodeOf([&] { reportCysteineCount(frame, 12); }), -1);
+  EXPECT_EQ(fake.console.screen,
+            "6. feladat\r\nAz elso has\xA1t\xA0sig 12 darab Cisztein van.\r\n");
+  EXPECT_EQ(closedResultFile(), "");
 }
 
 }  // namespace

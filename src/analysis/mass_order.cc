@@ -15,17 +15,7 @@ void writeListingLine(Frame& frame, ReportSink& sink, const AminoAcid& entry) {
 
 }  // namespace
 
-void reportMassOrder(Frame& frame, AminoAcidTable& table) {
-  writeText(frame, frame.screen, "3. feladat");
-  endLine(frame, frame.screen);
-  checkIoStatus(frame);
-  writeText(frame, frame.resultFile, "3. feladat");
-  endLine(frame, frame.resultFile);
-  checkIoStatus(frame);
-
-  // Selection sort with exchange, listing each position once it is settled.
-  // Only a strictly lighter entry replaces the minimum, and the exchange can
-  // carry an entry past others of equal mass: that order is the listing's.
+void sortByMass(AminoAcidTable& table) {
   for (int i = 1; i < AminoAcidTable::kSize; ++i) {
     int lightest = i;
     for (int j = i + 1; j <= AminoAcidTable::kSize; ++j) {
@@ -36,7 +26,20 @@ void reportMassOrder(Frame& frame, AminoAcidTable& table) {
     AminoAcid exchanged = table[lightest];
     table[lightest] = table[i];
     table[i] = exchanged;
+  }
+}
 
+void reportMassOrder(Frame& frame, const AminoAcidTable& table) {
+  writeText(frame, frame.screen, "3. feladat");
+  endLine(frame, frame.screen);
+  checkIoStatus(frame);
+  writeText(frame, frame.resultFile, "3. feladat");
+  endLine(frame, frame.resultFile);
+  checkIoStatus(frame);
+
+  // The last line's checks stand apart from the loop's, so that a stop at
+  // that line has a place of its own in the error report.
+  for (int i = 1; i < AminoAcidTable::kSize; ++i) {
     writeListingLine(frame, frame.screen, table[i]);
     checkIoStatus(frame);
     writeListingLine(frame, frame.resultFile, table[i]);

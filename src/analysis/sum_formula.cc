@@ -1,20 +1,10 @@
 #include "analysis/sum_formula.h"
 
-#include <cstdint>
-
+#include "data/amino_acid_index.h"
 #include "frame/frame.h"
 #include "frame/io_status.h"
 
 namespace {
-
-/// The atoms of the chain, one 32-bit sum per element.
-struct Formula {
-  std::int32_t carbon;
-  std::int32_t hydrogen;
-  std::int32_t oxygen;
-  std::int32_t nitrogen;
-  std::int32_t sulfur;
-};
 
 /// "C c H h O o N n S s".
 void writeFormulaLine(Frame& frame, ReportSink& sink, const Formula& formula) {
@@ -33,39 +23,59 @@ void writeFormulaLine(Frame& frame, ReportSink& sink, const Formula& formula) {
 
 }  // namespace
 
-void reportSumFormula(Frame& frame, const AminoAcidTable& table, ProteinSequence& sequence) {
-  writeText(frame, frame.screen, "4. feladat");
-  endLine(frame, frame.screen);
-  checkIoStatus(frame);
-  writeText(frame, frame.resultFile, "4. feladat");
-  endLine(frame, frame.resultFile);
-  checkIoStatus(frame);
-
-  loadProteinSequence(frame, sequence);
-
-  Formula formula{};
+std::optional<Formula> sumFormula(const AminoAcidTable& table, const ProteinSequence& sequence) {
+  // The letters are counted first, and each entry then adds its atoms once,
+  // times the count of its code: the same sums as adding letter by letter,
+  // since 1000 letters of 16-bit counts cannot overflow them.
+  std::int16_t letterCounts[256] = {};
+  // Unrolled, the loop's own tests cost a quarter of theirs for each letter.
+#pragma GCC unroll 4
   for (int k = 1; k <= sequence.length; ++k) {
-    std::int16_t position = findAminoAcid(table, sequence.letters[k]);
-    if (position == 0) {
-      // Without an entry for the letter there are no atoms to add.
-      failureStop(frame, kValueOutOfRange);
-    }
+    ++letterCounts[sequence.letters[k]];
+  }
+  const AminoAcidIndex index = indexAminoAcids(table);
+  Formula formula{};
+  int lettersFound = 0;
+  for (int position = 1; position <= AminoAcidTable::kSize; ++position) {
     const AminoAcid& entry = table[position];
-    formula.carbon += entry.carbon;
-    formula.hydrogen += entry.hydrogen;
-    formula.oxygen += entry.oxygen;
-    formula.nitrogen += entry.nitrogen;
-    formula.sulfur += entry.sulfur;
+    if (findAminoAcid(index, entry.code) != position) {
+      continue;  // an earlier entry has this code and takes its letters
+    }
+    const std::int32_t count = letterCounts[entry.code];
+    lettersFound += count;
+    formula.carbon += count * entry.carbon;
+    formula.hydrogen += count * entry.hydrogen;
+    formula.oxygen += count * entry.oxygen;
+    formula.nitrogen += count * entry.nitrogen;
+    formula.sulfur += count * entry.sulfur;
+  }
+  if (lettersFound != sequence.length) {
+    return std::nullopt;
   }
 
   // One water per bond between neighbours; for an empty chain this adds one.
   auto bonds = static_cast<std::int16_t>(sequence.length - 1);
   formula.oxygen -= bonds;
   formula.hydrogen -= static_cast<std::int16_t>(2 * bonds);
+  return formula;
+}
 
-  writeFormulaLine(frame, frame.screen, formula);
+void reportSumFormulaTitle(Frame& frame) {
+  writeText(frame, frame.screen, "4. feladat");
+  endLine(frame, frame.screen);
   checkIoStatus(frame);
-  writeFormulaLine(frame, frame.resultFile, formula);
+  writeText(frame, frame.resultFile, "4. feladat");
+  endLine(frame, frame.resultFile);
+  checkIoStatus(frame);
+}
+
+void reportSumFormula(Frame& frame, const std::optional<Formula>& formula) {
+  if (!formula) {
+    failureStop(frame, kValueOutOfRange);
+  }
+  writeFormulaLine(frame, frame.screen, *formula);
+  checkIoStatus(frame);
+  writeFormulaLine(frame, frame.resultFile, *formula);
   checkIoStatus(frame);
   endLine(frame, frame.screen);
   checkIoStatus(frame);

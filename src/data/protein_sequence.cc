@@ -22,16 +22,14 @@ void loadProteinSequence(Frame& frame, ProteinSequence& sequence) {
     sequence.letters[sequence.length] = readChar(frame);
     skipLine(frame);
     checkIoStatus(frame);
+    // The lines of one letter and a line end that the block already holds
+    // need no end test and no check: nothing is read from the file for them.
+    if (sequence.length < ProteinSequence::kLongest) {
+      sequence.length = static_cast<std::int16_t>(
+          sequence.length + readShortLines(frame, &sequence.letters[sequence.length + 1],
+                                           ProteinSequence::kLongest - sequence.length));
+    }
   }
   closeInputFile(frame);
   checkIoStatus(frame);
-}
-
-std::int16_t findAminoAcid(const AminoAcidTable& table, unsigned char letter) {
-  for (int position = 1; position <= AminoAcidTable::kSize; ++position) {
-    if (table[position].code == letter) {
-      return static_cast<std::int16_t>(position);
-    }
-  }
-  return 0;
 }

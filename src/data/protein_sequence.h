@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "data/amino_acid_table.h"
 #include "data/position_array.h"
 
 struct Frame;
@@ -21,7 +20,3 @@ constexpr const char* kProteinFileName = "bsa.txt";
 /// Reads the first byte of every line of "bsa.txt" up to its end or its
 /// first Ctrl-Z. A 1001st letter stops the program with error 201.
 void loadProteinSequence(Frame& frame, ProteinSequence& sequence);
-
-/// The position of the first entry, in the table's current order, whose code
-/// is `letter`; 0 when no entry has it.
-std::int16_t findAminoAcid(const AminoAcidTable& table, unsigned char letter);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "frame/input_file.h"
+#include "frame/io_status.h"
 #include "support/frame_fixture.h"
 
 namespace {
@@ -104,20 +109,142 @@ TEST_F(ProteinSequenceTest, FailuresOfTheFile) {
   EXPECT_EQ(sequence.length, 0);
 }
 
-TEST(FindAminoAcidTest, FindsTheFirstEntryWithTheCodeOrNone) {
-  AminoAcidTable table{};
-  for (int position = 1; position <= 20; ++position) {
-    table[position].code = static_cast<unsigned char>('a' + position);
+/// The files of the fake file service, handed out at most `blockLimit` bytes
+/// per read, so that the input file's block may end after any byte.
+class ShortReadFileService : public FakeFileService {
+ public:
+  std::size_t blockLimit = InputFile::kBufferSize;
+
+  ErrorNumber read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
+                   std::size_t& got) override {
+    return FakeFileService::read(handle, buffer, std::min(capacity, blockLimit), got);
   }
-  table[3].code = 'M';
-  table[7].code = 'M';
-  table[20].code = 'W';
-  EXPECT_EQ(findAminoAcid(table, 'M'), 3);
-  EXPECT_EQ(findAminoAcid(table, 'W'), 20);
-  EXPECT_EQ(findAminoAcid(table, 'b'), 1);
-  EXPECT_EQ(findAminoAcid(table, 'm'), 12);
-  EXPECT_EQ(findAminoAcid(table, 'X'), 0);
-  EXPECT_EQ(findAminoAcid(table, 0), 0);
+};
+
+/// The loading of "bsa.txt" line by line with the general reading operations
+/// alone: the end test, the letter and the rest of its line, each step with
+/// its check. What `loadProteinSequence` must match, however it takes the lines.
+void loadLineByLine(Frame& frame, ProteinSequence& sequence) {
+  openInputFile(frame, kProteinFileName);
+  checkIoStatus(frame);
+  sequence.length = 0;
+  for (;;) {
+    bool ended = atEnd(frame);
+    checkIoStatus(frame);
+    if (ended) {
+      break;
+    }
+    if (sequence.length == ProteinSequence::kLongest) {
+      failureStop(frame, kValueOutOfRange);
+    }
+    ++sequence.length;
+    sequence.letters[sequence.length] = readChar(frame);
+    skipLine(frame);
+    checkIoStatus(frame);
+  }
+  closeInputFile(frame);
+  checkIoStatus(frame);
+}
+
+/// What a load ended with: the sequence, the exit code (-1 when it returned)
+/// and the number of reads it asked for.
+struct LoadOutcome {
+  ProteinSequence sequence{};
+  int exitCode = -1;
+  int readCalls = 0;
+};
+
+template <typename Load>
+LoadOutcome loadWith(Load load, const std::string& contents, std::size_t blockLimit,
+                     int failingRead) {
+  FakePlatform fake;
+  ShortReadFileService files;
+  files.blockLimit = blockLimit;
+  files.files["bsa.txt"] = contents;
+  if (failingRead > 0) {
+    files.readError = kGeneralFailure;
+    files.failingRead = failingRead;
+  }
+  Frame frame{};
+  frame.platform = {&fake.console, &files, &fake.process};
+  LoadOutcome outcome;
+  outcome.exitCode = exitCodeOf([&] { load(frame, outcome.sequence); });
+  outcome.readCalls = files.readCalls;
+  return outcome;
+}
+
+std::string repeated(const std::string& line, int times) {
+  std::string lines;
+  for (int i = 0; i < times; ++i) {
+    lines += line;
+  }
+  return lines;
+}
+
+TEST(ProteinSequenceLoadTest, TakesTheSameLettersAndStopsAtTheSameStepAsLineByLine) {
+  std::vector<std::string> files = {
+      "M\r\nK\r\nW\r\n",
+      "M\rK\rW\r",
+      "M\rK\rW",
+      "M\r\nK\r",
+      "M\r\n\r\nK\r\n\r\n",
+      "M\r\r\nK\r\r\r\nW\r\n",
+      "M\nK\r\nW\nY\r\n",
+      "M\r\nKW\r\nAYC\rV\r\n",
+      "M\r\nK\x1A\r\nW\r\n",
+      "M\r\n\x1A\r\nW\r\n",
+      "M\r\nK\r\x1A",
+      "M\r\nK\r\n\x1A",
+      "\x1AM\r\n",
+      std::string("\0\r\n\n\r\n\x1A", 7),
+      "",
+      repeated("G\r\n", 999) + "W",
+      repeated("G\r\n", 1000),
+      repeated("G\r\n", 1000) + "\x1A",
+      repeated("G\r\n", 1000) + "\r\n",
+      repeated("G\r\n", 1001),
+      repeated("G\r", 1001),
+  };
+  // A first line long enough to put each byte of the short lines after it,
+  // one alignment after the other, at the end of the 4096-byte block: among
+  // them a CR as the block's last byte and its LF as the next block's first.
+  for (int length = 3000; length < 3006; ++length) {
+    std::string longLine(length, 'x');
+    longLine.front() = 'M';
+    files.push_back(longLine + "\r\n" + repeated("G\r\n", 500));
+    files.push_back(longLine + "\r" + repeated("G\r", 700));
+    files.push_back(longLine + "\r\n" + repeated("G\r\nK\r", 300));
+  }
+  for (const std::string& contents : files) {
+    for (std::size_t blockLimit : {1, 2, 3, 4, 5, 7, 64, 4096}) {
+      const auto lineByLine = [](Frame& frame, ProteinSequence& sequence) {
+        loadLineByLine(frame, sequence);
+      };
+      const auto loader = [](Frame& frame, ProteinSequence& sequence) {
+        loadProteinSequence(frame, sequence);
+      };
+      const LoadOutcome whole = loadWith(lineByLine, contents, blockLimit, 0);
+      // The first and the last reads fail, and a few between.
+      const std::set<int> failingReads = {
+          0, 1, 2, 3, whole.readCalls / 2, whole.readCalls - 1, whole.readCalls};
+      for (int failingRead : failingReads) {
+        SCOPED_TRACE("file \"" + contents.substr(0, 12) + "\" of " +
+                     std::to_string(contents.size()) + " bytes, blocks of at most " +
+                     std::to_string(blockLimit) + ", read " + std::to_string(failingRead) +
+                     " failing");
+        const LoadOutcome expected = loadWith(lineByLine, contents, blockLimit, failingRead);
+        const LoadOutcome outcome = loadWith(loader, contents, blockLimit, failingRead);
+        ASSERT_EQ(outcome.exitCode, expected.exitCode);
+        ASSERT_EQ(outcome.readCalls, expected.readCalls);
+        // A failure in an end test leaves the length of the lines before; one
+        // within a line has counted that line's letter already.
+        ASSERT_EQ(outcome.sequence.length, expected.sequence.length);
+        ASSERT_TRUE(std::equal(outcome.sequence.letters.items,
+                               outcome.sequence.letters.items + ProteinSequence::kLongest,
+                               expected.sequence.letters.items));
+      }
+    }
+  }
 }
 
 }  // namespace
