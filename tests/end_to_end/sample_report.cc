@@ -129,15 +129,15 @@ std::string fullBlocks(std::string_view written) {
   return std::string(written.substr(0, written.size() / 128 * 128));
 }
 
-std::string errorReportPattern(int error_number) {
+std::string errorReportPattern(int errorNumber) {
   char number[8];
-  std::snprintf(number, sizeof number, "%03d", error_number);
+  std::snprintf(number, sizeof number, "%03d", errorNumber);
   return std::string("Runtime error ") + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n";
 }
 
-std::string sampleTableWithLine(std::size_t line_index, std::string_view text) {
+std::string sampleTableWithLine(std::size_t lineIndex, std::string_view text) {
   std::vector<std::string> lines = sampleTableLines();
-  lines.at(line_index) = text;
+  lines.at(lineIndex) = text;
   return joinTableLines(lines);
 }
 

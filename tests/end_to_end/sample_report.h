@@ -44,10 +44,10 @@ std::string screenUpToFormula();
 std::string fullBlocks(std::string_view written);
 
 /// The pattern of the error report of one error number, line end included.
-std::string errorReportPattern(int error_number);
+std::string errorReportPattern(int errorNumber);
 
-/// The sample table with line number line_index (from 0) replaced by text.
-std::string sampleTableWithLine(std::size_t line_index, std::string_view text);
+/// The sample table with line number lineIndex (from 0) replaced by text.
+std::string sampleTableWithLine(std::size_t lineIndex, std::string_view text);
 
 /// A name of the sample table and the name it gets instead.
 struct Rename {
