@@ -103,15 +103,24 @@ TEST_F(PosixFileServiceTest, CreatingOverAFolderIsAccessDenied) {
   EXPECT_EQ(files.createForWriting(path("eredmeny.txt").c_str(), handle), 5);
 }
 
+// Read-only as the PC's attribute is: for every user, root too, whom the permissions would let
+// write.
 TEST_F(PosixFileServiceTest, CreatingOverAReadOnlyFileIsAccessDenied) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root may write any file";
+  for (mode_t mode : {mode_t{0444}, mode_t{0555}, mode_t{0400}, mode_t{0000}}) {
+    writeFile("eredmeny.txt", "old");
+    ASSERT_EQ(chmod(path("eredmeny.txt").c_str(), mode), 0);
+    FileHandle handle = -1;
+    EXPECT_EQ(files.createForWriting(path("eredmeny.txt").c_str(), handle), 5)
+        << "mode " << std::oct << mode;
+    if (handle >= 0) {
+      files.close(handle);
+    }
+    struct stat status {};
+    ASSERT_EQ(stat(path("eredmeny.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    ASSERT_EQ(chmod(path("eredmeny.txt").c_str(), 0600), 0);
+    EXPECT_EQ(contentsOf("eredmeny.txt"), "old") << "mode " << std::oct << mode;
   }
-  writeFile("eredmeny.txt", "old");
-  ASSERT_EQ(chmod(path("eredmeny.txt").c_str(), 0444), 0);
-  FileHandle handle = -1;
-  EXPECT_EQ(files.createForWriting(path("eredmeny.txt").c_str(), handle), 5);
-  EXPECT_EQ(contentsOf("eredmeny.txt"), "old");
 }
 
 TEST_F(PosixFileServiceTest, CreatingEmptiesAnExistingFileAndWritesWhole) {

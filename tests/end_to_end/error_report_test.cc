@@ -28,12 +28,6 @@ constexpr bool kSanitized = __has_feature(address_sanitizer);
 constexpr bool kSanitized = false;
 #endif
 
-/// The lines of text up to and including the line in which its byte number limit lies.
-std::string linesThroughByte(std::string_view text, std::size_t limit) {
-  const std::size_t lineEnd = text.find("\r\n", limit - 1);
-  return std::string(text.substr(0, lineEnd + 2));
-}
-
 struct ErrorCase {
   std::string name;                                 ///< the test's name
   std::function<void(const TestDirectory&)> setup;  ///< the files of the run

@@ -16,46 +16,6 @@
 
 namespace {
 
-/// The last line of the sample report on the screen, without its line end.
-const std::string kLastLine = screenText(cysteineLine(12));
-
-/// A directory with the sample files and the program on a terminal, waiting for Enter.
-class WaitingProgram {
- public:
-  explicit WaitingProgram(const TerminalOptions& options = {}) {
-    directory_.copySample("aminosav.txt");
-    directory_.copySample("bsa.txt");
-    session_.emplace(directory_.path(), options);
-  }
-
-  /// False when the report did not appear or the program does not read keys after it.
-  ::testing::AssertionResult waitForTheWait() {
-    if (!session_->waitForScreen(kLastLine)) {
-      return ::testing::AssertionFailure()
-             << "no report; the terminal shows \"" << visibleBytes(session_->screen()) << "\"";
-    }
-    if (!session_->waitForKeyWait()) {
-      return ::testing::AssertionFailure() << "the program does not wait for a key";
-    }
-    return ::testing::AssertionSuccess();
-  }
-
-  /// What the terminal shows after the text of the report's last line: its line end, then
-  /// the echo of the final wait.
-  std::string afterReport() const {
-    const std::string& screen = session_->screen();
-    const std::size_t at = screen.find(kLastLine);
-    return at == std::string::npos ? "(no report) " + screen : screen.substr(at + kLastLine.size());
-  }
-
-  TerminalSession& session() { return *session_; }
-  const TestDirectory& directory() const { return directory_; }
-
- private:
-  TestDirectory directory_;
-  std::optional<TerminalSession> session_;
-};
-
 struct KeysCase {
   std::string name;               ///< the test's name
   std::vector<std::string> keys;  ///< typed one after the other, each in one piece
@@ -99,6 +59,23 @@ std::vector<KeysCase> keysCases() {
        std::string(79, 'a') + "\xC3\xA9\r\n" + std::string(46, 'a')},
       {"BackspaceErasesTypedUtf8Character", {"\xC3\xA9", "\x7F", "x"}, "\xC3\xA9\b \bx"},
       {"IgnoresControlZ", {"a", "\x1A", "b"}, "ab", true},
+      // C1 control characters, such as U+009B, which some terminals take for CSI, and U+0085.
+      {"IgnoresTypedC1Controls", {"a", "\xC2\x9B", "b", "\xC2\x85", "c"}, "abc"},
+      {"KeepsNoTypedC1Control", {"a", "\xC2\x9B", "\x7F", "\x7F", "b"}, "a\b \bb"},
+      // A double-width character, CJK or emoji, takes two columns and is one character.
+      {"BackspaceErasesDoubleWidthCharacterWhole",
+       {"\xE6\x97\xA5", "\x7F", "x"},
+       "\xE6\x97\xA5\b\b  \b\bx"},
+      {"BackspaceErasesEmojiWhole",
+       {"\xF0\x9F\x98\x80", "\x7F", "x"},
+       "\xF0\x9F\x98\x80\b\b  \b\bx"},
+      {"DoubleWidthCharacterIsOneOfThe126", joined({repeated("a", 125), {"\xE6\x97\xA5", "b"}}),
+       std::string(80, 'a') + "\r\n" + std::string(45, 'a') + "\xE6\x97\xA5"},
+      // In the rightmost column there is room for one column only: the character goes to the
+      // next row.
+      {"DoubleWidthCharacterInTheRightmostColumnStartsTheNextRow",
+       joined({repeated("a", 79), {"\xE6\x97\xA5", "b"}}),
+       std::string(79, 'a') + "\r\n\xE6\x97\xA5" + "b"},
   };
 }
 
@@ -191,7 +168,7 @@ TEST(FinalWaitTest, WithoutTerminalWaitsForTheLineEnd) {
   directory.copySample("bsa.txt");
   PipeSession session(directory.path());
 
-  ASSERT_TRUE(session.waitForScreen(kLastLine)) << visibleBytes(session.screen());
+  ASSERT_TRUE(session.waitForScreen(sampleLastLine())) << visibleBytes(session.screen());
   ASSERT_TRUE(session.waitForKeyWait());
   const std::uint64_t readBefore = session.bytesRead();
   session.writeInput("abc");

@@ -209,13 +209,12 @@ bool ProgramSession::waitForScreen(std::string_view bytes, std::size_t from,
       timeout);
 }
 
+bool ProgramSession::waitsForKey() const {
+  return sleepsReading(program_, [&](int descriptor) { return isKeyboard(program_, descriptor); });
+}
+
 bool ProgramSession::waitForKeyWait(std::chrono::milliseconds timeout) {
-  return waitUntil(
-      [&] {
-        return sleepsReading(program_,
-                             [&](int descriptor) { return isKeyboard(program_, descriptor); });
-      },
-      timeout);
+  return waitUntil([&] { return waitsForKey(); }, timeout);
 }
 
 bool ProgramSession::waitForOpening(const std::string& name, std::chrono::milliseconds timeout) {
@@ -233,6 +232,10 @@ std::uint64_t ProgramSession::bytesRead() const {
 
 bool ProgramSession::waitForBytesRead(std::uint64_t count, std::chrono::milliseconds timeout) {
   return waitUntil([&] { return bytesRead() >= count; }, timeout);
+}
+
+bool ProgramSession::waitForSignalTaken(int signalNumber, std::chrono::milliseconds timeout) {
+  return waitUntil([&] { return !isSignalPending(program_, signalNumber); }, timeout);
 }
 
 int ProgramSession::waitForStop(std::chrono::milliseconds timeout) {
@@ -346,7 +349,7 @@ TerminalSession::TerminalSession(const std::string& directory, const TerminalOpt
   childOptions.columns = options.columns;
   childOptions.rows = options.rows;
   childOptions.extraInputModes = options.extraInputModes;
-  childOptions.input = StandardStream::terminal;
+  childOptions.input = options.input;
   childOptions.output = options.output;
   childOptions.errorOutput = StandardStream::terminal;
   start(directory, options, childOptions, options.jobControl, options.ignoreHangUp);

@@ -63,6 +63,9 @@ struct TerminalOptions : RunOptions {
   unsigned short columns = 80;   ///< the window width the terminal reports
   unsigned short rows = 25;      ///< the window height the terminal reports
   tcflag_t extraInputModes = 0;  ///< input flags set before the start, such as ISTRIP
+  /// Standard input: the terminal, or closed (the program reads its keys from the terminal
+  /// itself all the same).
+  StandardStream input = StandardStream::terminal;
   /// Standard output: the terminal, or a pipe (to tell the screen, the controlling terminal,
   /// apart from standard output), closed or a pipe without reader.
   StandardStream output = StandardStream::terminal;
@@ -93,8 +96,10 @@ class ProgramSession {
   /// they have not appeared in time or the program ended without them.
   bool waitForScreen(std::string_view bytes, std::size_t from = 0,
                      std::chrono::milliseconds timeout = kStepTimeout);
-  /// Waits until the program sleeps waiting for a key: reading its terminal, or without one
-  /// its standard input pipe. After the last line of its report, that is its final wait.
+  /// Whether the program sleeps waiting for a key now: reading its terminal, or without one its
+  /// standard input pipe. After the last line of its report, that is its final wait.
+  bool waitsForKey() const;
+  /// Waits until the program sleeps waiting for a key (see `waitsForKey`).
   bool waitForKeyWait(std::chrono::milliseconds timeout = kStepTimeout);
   /// Waits until the program sleeps opening the file of that name.
   bool waitForOpening(const std::string& name, std::chrono::milliseconds timeout = kStepTimeout);
@@ -105,6 +110,9 @@ class ProgramSession {
   std::uint64_t bytesRead() const;
   /// Waits until the program has read at least that many bytes in all (see `bytesRead`).
   bool waitForBytesRead(std::uint64_t count, std::chrono::milliseconds timeout = kStepTimeout);
+  /// Waits until a signal sent to the program is no longer pending: the program has ignored
+  /// it, handled it or ended by it.
+  bool waitForSignalTaken(int signalNumber, std::chrono::milliseconds timeout = kStepTimeout);
   /// With job control: waits until the leader reports the program stopped, and gives the signal
   /// that stopped it; 0 when it has not stopped in time.
   int waitForStop(std::chrono::milliseconds timeout = kStepTimeout);

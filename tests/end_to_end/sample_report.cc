@@ -141,7 +141,7 @@ std::string sampleTableWithLine(std::size_t lineIndex, std::string_view text) {
   return joinTableLines(lines);
 }
 
-std::string sampleTableWithNames(std::initializer_list<Rename> renames) {
+std::string sampleTableWithNames(const std::vector<Rename>& renames) {
   std::vector<std::string> lines = sampleTableLines();
   for (const Rename& rename : renames) {
     bool replaced = false;
@@ -156,4 +156,22 @@ std::string sampleTableWithNames(std::initializer_list<Rename> renames) {
     }
   }
   return joinTableLines(lines);
+}
+
+std::string withNames(std::string report, const std::vector<Rename>& renames) {
+  for (const Rename& rename : renames) {
+    // Each listing line is the name, a blank and the mass, and follows a line end.
+    const std::string line = "\r\n" + std::string(rename.name) + " ";
+    const std::size_t at = report.find(line);
+    if (at == std::string::npos) {
+      throw std::runtime_error("no listing line of " + std::string(rename.name));
+    }
+    report.replace(at, line.size(), "\r\n" + std::string(rename.replacement) + " ");
+  }
+  return report;
+}
+
+std::string linesThroughByte(std::string_view text, std::size_t limit) {
+  const std::size_t lineEnd = text.find("\r\n", limit - 1);
+  return std::string(text.substr(0, lineEnd + 2));
 }

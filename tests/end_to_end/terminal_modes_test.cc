@@ -78,4 +78,22 @@ INSTANTIATE_TEST_SUITE_P(Endings, TerminalModesTest, ::testing::ValuesIn(endingC
                            return info.param.name;
                          });
 
+// A terminal set to strip the eighth bit of its input (`stty istrip`) would break every typed
+// UTF-8 character: the key mode takes whole bytes, and the user's setting comes back at the end.
+TEST(KeyModeTest, TypedUtf8ArrivesWholeOnATerminalThatStripsTheEighthBit) {
+  TerminalOptions options;
+  options.extraInputModes = ISTRIP;
+  WaitingProgram program(options);
+  ASSERT_TRUE(program.waitForTheWait());
+
+  ASSERT_TRUE(program.session().typeKey("\xC3\xA9"));
+  program.session().type("\r");
+  const ProgramEnd& end = program.session().waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\n\xC3\xA9\r\n"));
+  EXPECT_NE(program.session().modesBefore().c_iflag & ISTRIP, 0U);
+  EXPECT_TRUE(sameModes(program.session().modesAfter(), program.session().modesBefore()));
+}
+
 }  // namespace

@@ -70,8 +70,13 @@ WholeRun runToEnd(const TestDirectory& directory, Terminal terminal, std::string
   if (reported && errorNumber == 0) {
     session.type("\r");
   }
-  // A program that has not shown its report in all that time is not going to.
-  run.end = session.waitForEnd(reported ? kStepTimeout : std::chrono::milliseconds(500));
+  // A run that is to stop never comes to the final wait: one that sits there is not going to
+  // stop. Nor is a program that has not shown its report in all that time going to.
+  const bool waitsInstead =
+      reported && errorNumber != 0 && session.waitUntil([&] { return session.waitsForKey(); });
+  run.end = session.waitForEnd(waitsInstead ? std::chrono::milliseconds(0)
+                               : reported   ? kStepTimeout
+                                            : std::chrono::milliseconds(500));
   run.screen = session.screen();
   run.output = session.output();
   run.modesBefore = session.modesBefore();
@@ -163,4 +168,32 @@ std::string describeModes(const termios& modes) {
   }
   return ::testing::AssertionFailure() << "modes differ\n  actual:   " << describeModes(actual)
                                        << "\n  expected: " << describeModes(expected);
+}
+
+std::string sampleLastLine() {
+  return screenText(cysteineLine(12));
+}
+
+WaitingProgram::WaitingProgram(const TerminalOptions& options) {
+  directory_.copySample("aminosav.txt");
+  directory_.copySample("bsa.txt");
+  session_.emplace(directory_.path(), options);
+}
+
+::testing::AssertionResult WaitingProgram::waitForTheWait() {
+  if (!session_->waitForScreen(sampleLastLine())) {
+    return ::testing::AssertionFailure()
+           << "no report; the terminal shows \"" << visibleBytes(session_->screen()) << "\"";
+  }
+  if (!session_->waitForKeyWait()) {
+    return ::testing::AssertionFailure() << "the program does not wait for a key";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string WaitingProgram::afterReport() const {
+  const std::string last = sampleLastLine();
+  const std::string& screen = session_->screen();
+  const std::size_t at = screen.find(last);
+  return at == std::string::npos ? "(no report) " + screen : screen.substr(at + last.size());
 }

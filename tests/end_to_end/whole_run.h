@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,3 +57,27 @@ std::string describeModes(const termios& modes);
 
 /// Whether two sets of terminal modes are the same in every flag, control character and speed.
 ::testing::AssertionResult sameModes(const termios& actual, const termios& expected);
+
+/// The last line of the sample report on the screen, without its line end.
+std::string sampleLastLine();
+
+/// A directory with both sample files, and the program in it on a terminal of its own.
+class WaitingProgram {
+ public:
+  explicit WaitingProgram(const TerminalOptions& options = {});
+
+  /// Waits until the report's last line is shown and the program sleeps waiting for a key:
+  /// its final wait. Says what it found instead when that does not come.
+  ::testing::AssertionResult waitForTheWait();
+
+  /// What the terminal shows after the text of the report's last line: its line end, then
+  /// the echo of the final wait.
+  std::string afterReport() const;
+
+  TerminalSession& session() { return *session_; }
+  const TestDirectory& directory() const { return directory_; }
+
+ private:
+  TestDirectory directory_;
+  std::optional<TerminalSession> session_;
+};

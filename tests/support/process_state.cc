@@ -201,3 +201,17 @@ std::optional<std::uint64_t> bytesReadBy(pid_t process) {
   }
   return std::nullopt;
 }
+
+bool isSignalPending(pid_t process, int signalNumber) {
+  std::ifstream file(procPath(process, "status"));
+  std::string line;
+  const std::uint64_t bit = std::uint64_t{1} << (signalNumber - 1);
+  while (std::getline(file, line)) {
+    if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+      if ((std::stoull(line.substr(7), nullptr, 16) & bit) != 0) {
+        return true;
+      }
+    }
+  }
+  return false;
+}

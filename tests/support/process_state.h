@@ -61,3 +61,8 @@ bool isSameFile(pid_t process, int descriptor, int testDescriptor);
 /// The bytes that the process has read so far with read calls of any kind ("rchar" of
 /// /proc/<pid>/io); none when it cannot be seen.
 std::optional<std::uint64_t> bytesReadBy(pid_t process);
+
+/// Whether the signal has been sent to the process and not yet taken by it (SigPnd and ShdPnd
+/// of /proc/<pid>/status): a signal that the process ignores is never pending, one that it
+/// handles or that ends it is pending until it runs again.
+bool isSignalPending(pid_t process, int signalNumber);
