@@ -31,7 +31,7 @@ void report(const std::string& text) {
   }
 }
 
-/// A child on a terminal of `width` columns, or without one, running `body`.
+/// A child on a terminal of `width` columns, or without one; its standard streams are pipes.
 ChildOptions childOptions(bool onTerminal, unsigned short width = 80) {
   ChildOptions options;
   options.onTerminal = onTerminal;
