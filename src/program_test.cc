@@ -57,9 +57,11 @@ TEST_F(ProgramTest, TheSampleRunWritesAllFourSectionsAndEndsWithZero) {
   EXPECT_EQ(fake.files.files["eredmeny.txt"], kSampleResult);
   EXPECT_EQ(fake.process.standardOutput, "");
   EXPECT_EQ(fake.files.openCount(), 0);
-  EXPECT_EQ(fake.console.events.front(), "start");
-  EXPECT_EQ(fake.console.events[1], "clear");
-  EXPECT_EQ(fake.console.events.back(), "restore");
+  EXPECT_TRUE(hasInOrder(fake.events, {"start", "clear", "create eredmeny.txt", "open aminosav.txt",
+                                       "open bsa.txt", "restore", "exit 0"}))
+      << testing::PrintToString(fake.events);
+  EXPECT_EQ(fake.events.front(), "start");
+  EXPECT_EQ(fake.events.back(), "exit 0");
 }
 
 TEST_F(ProgramTest, TheFilesAreOpenedInTheirFixedOrderAndEachClosed) {
@@ -88,6 +90,10 @@ TEST_F(ProgramTest, AMissingSequenceLeavesOnlyTheFullBlocksOfTheResultFile) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(resultFile.buffer), resultFile.count),
             written.substr(written.size() / 128 * 128));
   EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 002 at ");
+  // The terminal is given back before the report is written.
+  EXPECT_TRUE(hasInOrder(fake.events, {"open bsa.txt", "restore", "stdout", "exit 2"}))
+      << testing::PrintToString(fake.events);
+  EXPECT_EQ(fake.events.back(), "exit 2");
 }
 
 TEST_F(ProgramTest, ASequenceThatCannotBeSummedStopsWith201AfterTheTitle) {
@@ -128,7 +134,10 @@ TEST_F(ProgramTest, TheBreakKeyDuringTheReportEndsWith255) {
   fake.console.breakAfterPasses = 3;
   EXPECT_EQ(run(), 255);
   EXPECT_EQ(fake.console.screen, "3. feladat\r\nGlicin 75\r\nAlanin 89\r\n^C\r\n");
-  EXPECT_EQ(fake.console.events.back(), "restore");
+  EXPECT_TRUE(hasInOrder(fake.events, {"show", "restore", "exit 255"}))
+      << testing::PrintToString(fake.events);
+  EXPECT_EQ(fake.events.back(), "exit 255");
+  EXPECT_EQ(fake.process.standardOutput, "");
 }
 
 }  // namespace

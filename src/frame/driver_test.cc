@@ -23,7 +23,7 @@ class DriverTest : public FrameFixture {
 TEST_F(DriverTest, StartingTakesOverTheConsoleClearsItAndCreatesTheResultFile) {
   addFile("eredmeny.txt", "left over from the last run");
   startProgram(frame);
-  EXPECT_EQ(fake.console.events, (std::vector<std::string>{"start", "clear"}));
+  EXPECT_EQ(fake.events, (EventLog{"start", "clear", "create eredmeny.txt"}));
   EXPECT_TRUE(frame.screen.isOpen);
   EXPECT_TRUE(frame.resultFile.isOpen);
   EXPECT_EQ(fake.files.files["eredmeny.txt"], "");
@@ -36,6 +36,11 @@ TEST_F(DriverTest, AResultFileThatCannotBeCreatedStopsTheRunAtOnce) {
   EXPECT_EQ(fake.console.clears, 1);
   EXPECT_EQ(fake.files.requests, (std::vector<std::string>{"create eredmeny.txt"}));
   EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 005 at ");
+  // The terminal is given back before the report is written.
+  EXPECT_TRUE(
+      hasInOrder(fake.events, {"clear", "create eredmeny.txt", "restore", "stdout", "exit 5"}))
+      << testing::PrintToString(fake.events);
+  EXPECT_EQ(fake.events.back(), "exit 5");
 }
 
 TEST_F(DriverTest, FinishingClosesTheResultFileWaitsForEnterAndEndsWithZero) {
@@ -49,6 +54,9 @@ TEST_F(DriverTest, FinishingClosesTheResultFileWaitsForEnterAndEndsWithZero) {
   EXPECT_EQ(fake.console.screen, "x\r\n");
   EXPECT_EQ(fake.console.restores, 1);
   EXPECT_EQ(fake.process.standardOutput, "");
+  EXPECT_TRUE(hasInOrder(fake.events, {"write 12", "close", "restore", "exit 0"}))
+      << testing::PrintToString(fake.events);
+  EXPECT_EQ(fake.events.back(), "exit 0");
 }
 
 TEST_F(DriverTest, AFailedCloseStopsBeforeTheWait) {
@@ -102,6 +110,10 @@ TEST_F(DriverTest, TheBreakKeyDuringTheWaitEndsWith255AfterTheEcho) {
   EXPECT_TRUE(fake.console.keys.empty());
   EXPECT_EQ(fake.console.restores, 1);
   EXPECT_EQ(fake.process.standardOutput, "");
+  // The "^C" is shown before the terminal is given back.
+  EXPECT_TRUE(hasInOrder(fake.events, {"discard", "show", "restore", "exit 255"}))
+      << testing::PrintToString(fake.events);
+  EXPECT_EQ(fake.events.back(), "exit 255");
   // The result file was complete and closed before the wait.
   EXPECT_EQ(fake.files.openCount(), 0);
 }

@@ -82,6 +82,10 @@ TEST_F(IoStatusTest, ACheckAfterAFailureStopsWithTheReportAndTheNumber) {
   // The check stands on the line after placeHere.
   place.offset = static_cast<std::uint16_t>(place.offset + 1);
   EXPECT_EQ(fake.process.standardOutput, reportOf(kAccessDenied, place));
+  // The terminal is given back before the report is written, and the end comes last.
+  EXPECT_TRUE(hasInOrder(fake.events, {"restore", "stdout", "exit 5"}))
+      << testing::PrintToString(fake.events);
+  EXPECT_EQ(fake.events.back(), "exit 5");
 }
 
 TEST_F(IoStatusTest, FailureStopShowsWhatTheScreenHoldsAndDropsTheResultFileBuffer) {
@@ -100,8 +104,11 @@ TEST_F(IoStatusTest, FailureStopShowsWhatTheScreenHoldsAndDropsTheResultFileBuff
   EXPECT_TRUE(fake.files.writeSizes.empty());
   place.offset = static_cast<std::uint16_t>(place.offset + 1);
   EXPECT_EQ(fake.process.standardOutput, reportOf(kDiskWriteError, place));
-  // The terminal is given back before the report is written.
-  EXPECT_EQ(fake.console.events.back(), "restore");
+  // The screen's line is out and the terminal given back before the report is written.
+  EXPECT_TRUE(hasInOrder(
+      fake.events, {"show", "restore", "stdout " + reportOf(kDiskWriteError, place), "exit 101"}))
+      << testing::PrintToString(fake.events);
+  EXPECT_EQ(fake.events.back(), "exit 101");
 }
 
 }  // namespace

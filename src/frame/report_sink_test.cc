@@ -165,6 +165,9 @@ TEST_F(ReportSinkTest, TheBreakKeyIsLookedAtAfterEachPassOfTheScreen) {
   EXPECT_EQ(fake.console.discards, 1);
   EXPECT_EQ(fake.console.restores, 1);
   EXPECT_EQ(fake.process.standardOutput, "");
+  EXPECT_TRUE(hasInOrder(fake.events, {"show", "discard", "show", "restore", "exit 255"}))
+      << testing::PrintToString(fake.events);
+  EXPECT_EQ(fake.events.back(), "exit 255");
   EXPECT_TRUE(fake.files.writeSizes.empty());
 }
 

@@ -2,185 +2,71 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
 
+#include "support/child_process.h"
 #include "support/key_description.h"
+#include "support/process_state.h"
 
 // Each test runs the console in a child process: on a pseudo-terminal that is
-// its controlling terminal, or with no terminal at all. The child reports
-// through its exit code (0 for all well, else the number of the check that
-// failed) and through a report pipe; the test reads the terminal's side.
+// its controlling terminal, or with no terminal at all; its standard input
+// and output are pipes of the test's. The child reports through its exit code
+// (0 for all well, else the number of the check that failed) and through lines
+// on its standard error; the test reads the terminal's side.
 
 namespace {
 
-/// A child process and the ends of its terminal and pipes that the test
-/// holds; ends the child, if it still runs, and closes them all at the end.
-struct Child {
-  Child() = default;
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  Child(Child&& other) noexcept { *this = std::move(other); }
-  Child& operator=(Child&& other) noexcept {
-    std::swap(pid, other.pid);
-    std::swap(master, other.master);
-    std::swap(slave, other.slave);
-    std::swap(report, other.report);
-    std::swap(input, other.input);
-    std::swap(output, other.output);
-    std::swap(initialModes, other.initialModes);
-    return *this;
-  }
-  ~Child() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    for (int descriptor : {master, slave, report, input, output}) {
-      if (descriptor >= 0) {
-        close(descriptor);
-      }
-    }
-  }
-
-  pid_t pid = -1;          ///< the child, until it has been waited for
-  int master = -1;         ///< the terminal, as the user's side sees it; -1 without one
-  int slave = -1;          ///< the terminal, for looking at its modes from outside
-  int report = -1;         ///< what the child writes to its report pipe
-  int input = -1;          ///< the child's standard input, without a terminal
-  int output = -1;         ///< the child's standard output
-  termios initialModes{};  ///< the terminal's modes before the child started
-};
-
-constexpr int kReportDescriptor = 3;
-
-/// Writes a line to the report pipe, from the child.
+/// Writes a line to the test, from the child.
 void report(const std::string& text) {
   std::string line = text + "\n";
-  if (write(kReportDescriptor, line.data(), line.size()) < 0) {
+  if (write(STDERR_FILENO, line.data(), line.size()) < 0) {
     _exit(120);
   }
 }
 
-/// Runs `body` in a child; with `onTerminal`, a new pseudo-terminal of
-/// `width` columns is its controlling terminal, else it has none. Its standard
-/// input and output are pipes, so that the test sees what goes there.
-template <typename Body>
-Child startChild(bool onTerminal, Body body, int width = 80) {
-  Child child;
-  int reportPipe[2];
-  int inputPipe[2];
-  int outputPipe[2];
-  if (pipe(reportPipe) != 0 || pipe(inputPipe) != 0 || pipe(outputPipe) != 0) {
-    ADD_FAILURE() << "no pipes";
-    return child;
-  }
-  if (onTerminal) {
-    winsize size{};
-    size.ws_row = 24;
-    size.ws_col = static_cast<unsigned short>(width);
-    if (openpty(&child.master, &child.slave, nullptr, nullptr, &size) != 0) {
-      ADD_FAILURE() << "no pseudo-terminal";
-      return child;
-    }
-    tcgetattr(child.slave, &child.initialModes);
-  }
-  child.pid = fork();
-  if (child.pid == 0) {
-    // Whatever the test runner was started with, the run begins with the defaults.
-    for (int number : {SIGINT, SIGPIPE, SIGTERM, SIGHUP}) {
-      signal(number, SIG_DFL);
-    }
-    setsid();
-    if (onTerminal) {
-      close(child.master);
-      if (ioctl(child.slave, TIOCSCTTY, 0) != 0) {
-        _exit(121);
-      }
-      close(child.slave);
-    }
-    dup2(inputPipe[0], 0);
-    dup2(outputPipe[1], 1);
-    dup2(reportPipe[1], kReportDescriptor);
-    for (int descriptor :
-         {reportPipe[0], reportPipe[1], inputPipe[0], inputPipe[1], outputPipe[0], outputPipe[1]}) {
-      if (descriptor > kReportDescriptor) {
-        close(descriptor);
-      }
-    }
-    _exit(body());
-  }
-  close(reportPipe[1]);
-  close(inputPipe[0]);
-  close(outputPipe[1]);
-  child.report = reportPipe[0];
-  child.input = inputPipe[1];
-  child.output = outputPipe[0];
-  return child;
+/// A child on a terminal of `width` columns, or without one; its standard streams are pipes.
+ChildOptions childOptions(bool onTerminal, unsigned short width = 80) {
+  ChildOptions options;
+  options.onTerminal = onTerminal;
+  options.columns = width;
+  options.rows = 24;
+  return options;
 }
 
-/// Reads what `descriptor` gives until `wanted` is in it, it ends, or time is up.
-std::string readUntil(int descriptor, const std::string& wanted, int milliseconds = 5000) {
-  std::string got;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (got.find(wanted) == std::string::npos) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now())
-                    .count();
-    pollfd wait = {descriptor, POLLIN, 0};
-    if (left <= 0 || poll(&wait, 1, static_cast<int>(left)) <= 0) {
-      break;
-    }
-    char buffer[256];
-    ssize_t count = read(descriptor, buffer, sizeof buffer);
-    if (count <= 0) {
-      break;
-    }
-    got.append(buffer, static_cast<std::size_t>(count));
-  }
-  return got;
-}
-
-/// Waits for the child to end and gives its status; kills it if it has not ended in time.
-int waitFor(Child& child, int milliseconds = 5000) {
-  int status = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (waitpid(child.pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child.pid, SIGKILL);
-      waitpid(child.pid, &status, 0);
-      ADD_FAILURE() << "the child hung";
-      break;
-    }
-    usleep(5000);
-  }
-  child.pid = -1;
-  return status;
-}
-
-testing::AssertionResult exitedWith(int status, int code) {
-  if (WIFEXITED(status) && WEXITSTATUS(status) == code) {
+/// Waits until the child has reported `line`.
+testing::AssertionResult reported(ChildProcess& child, const std::string& line) {
+  if (child.waitUntil([&] { return child.errorOutput().find(line) != std::string::npos; })) {
     return testing::AssertionSuccess();
   }
-  if (WIFEXITED(status)) {
-    return testing::AssertionFailure() << "exit code " << WEXITSTATUS(status);
-  }
-  return testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
+  return testing::AssertionFailure()
+         << "no \"" << line << "\" in \"" << child.errorOutput() << "\"";
 }
 
-void sendBytes(int descriptor, const std::string& bytes) {
-  ASSERT_EQ(write(descriptor, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+/// Waits for the child to end, and whether it ended with `code`.
+testing::AssertionResult endsWith(ChildProcess& child, int code) {
+  if (!child.waitForEnd()) {
+    return testing::AssertionFailure() << "the child hung";
+  }
+  if (WIFEXITED(child.status()) && WEXITSTATUS(child.status()) == code) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << describeStatus(child.status());
+}
+
+/// Waits until the child sleeps in its wait for a key on its controlling terminal.
+bool waitsForAKey(ChildProcess& child) {
+  return child.waitUntil([&] {
+    return sleepsReading(child.pid(), [&](int descriptor) {
+      return isTerminalDescriptor(child.pid(), descriptor, child.terminalDevice());
+    });
+  });
 }
 
 bool sameModes(const termios& a, const termios& b) {
@@ -219,7 +105,7 @@ void show(PosixConsole& console, const std::string& bytes) {
 }  // namespace
 
 TEST(PosixConsoleOnTerminal, RunLeavesTheTerminalsModesAndSignalsAsFound) {
-  Child child = startChild(true, [] {
+  ChildProcess child(childOptions(true), [] {
     int terminal = open("/dev/tty", O_RDWR);
     termios before{};
     termios during{};
@@ -268,80 +154,71 @@ TEST(PosixConsoleOnTerminal, RunLeavesTheTerminalsModesAndSignalsAsFound) {
       return 12;
     return 0;
   });
-  EXPECT_TRUE(exitedWith(waitFor(child), 0));
+  EXPECT_TRUE(endsWith(child, 0));
 }
 
 TEST(PosixConsoleOnTerminal, EndWithoutRestoreStillGivesTheModesBack) {
-  Child child = startChild(true, []() -> int {
+  ChildProcess child(childOptions(true), []() -> int {
     PosixConsole console;
     console.start();
     report("started");
     std::exit(3);  // as a failure stop would end the process
   });
-  ASSERT_EQ(readUntil(child.report, "started\n"), "started\n");
-  EXPECT_TRUE(exitedWith(waitFor(child), 3));
-  termios after{};
-  ASSERT_EQ(tcgetattr(child.slave, &after), 0);
-  EXPECT_TRUE(sameModes(child.initialModes, after));
+  ASSERT_TRUE(reported(child, "started\n"));
+  EXPECT_TRUE(endsWith(child, 3));
+  EXPECT_TRUE(sameModes(child.modesBefore(), child.modesAfter()));
 }
 
 TEST(PosixConsoleOnTerminal, TerminationSignalRestoresTheModesAndEndsByThatSignal) {
   for (int ending : {SIGTERM, SIGHUP}) {
-    Child child = startChild(true, [] {
+    ChildProcess child(childOptions(true), [] {
       PosixConsole console;
       console.start();
       report("started");
       reportKeysUntilEnter(console);
       return 0;
     });
-    ASSERT_EQ(readUntil(child.report, "started\n"), "started\n");
-    termios during{};
-    ASSERT_EQ(tcgetattr(child.slave, &during), 0);
-    EXPECT_FALSE(sameModes(child.initialModes, during));
-    kill(child.pid, ending);
-    int status = waitFor(child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ending) << "signal " << ending;
-    termios after{};
-    ASSERT_EQ(tcgetattr(child.slave, &after), 0);
-    EXPECT_TRUE(sameModes(child.initialModes, after)) << "signal " << ending;
+    ASSERT_TRUE(reported(child, "started\n"));
+    EXPECT_FALSE(sameModes(child.modesBefore(), child.modesNow()));
+    kill(child.pid(), ending);
+    ASSERT_TRUE(child.waitForEnd()) << "the child hung";
+    EXPECT_TRUE(WIFSIGNALED(child.status()) && WTERMSIG(child.status()) == ending)
+        << "signal " << ending << ": " << describeStatus(child.status());
+    EXPECT_TRUE(sameModes(child.modesBefore(), child.modesAfter())) << "signal " << ending;
   }
 }
 
 TEST(PosixConsoleOnTerminal, ScreenGoesToTheTerminalNotToStandardOutput) {
-  Child child = startChild(
-      true,
-      [] {
-        setenv("LANG", "C.UTF-8", 1);
-        unsetenv("LC_ALL");
-        unsetenv("LC_CTYPE");
-        PosixConsole console;
-        console.start();
-        console.clearScreen();
-        show(console, "3. feladat\r\n");
-        show(console,
-             "\x82\x1b"
-             "ab\n");
-        show(console, "\r\n12345678\r\n");
-        console.restore();
-        return 0;
-      },
-      10);
+  ChildProcess child(childOptions(true, 10), [] {
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    PosixConsole console;
+    console.start();
+    console.clearScreen();
+    show(console, "3. feladat\r\n");
+    show(console,
+         "\x82\x1b"
+         "ab\n");
+    show(console, "\r\n12345678\r\n");
+    console.restore();
+    return 0;
+  });
+  EXPECT_TRUE(endsWith(child, 0));
   // Line ends arrive as written, though the terminal had ONLCR on; the title
   // is as wide as the terminal, so an empty row follows it.
-  std::string expected =
-      "\x1b[H\x1b[2J"
-      "3. feladat\r\n\r\n"
-      "é←ab\x1b"
-      "D"
-      "\r\n"
-      "12345678\r\n";
-  EXPECT_EQ(readUntil(child.master, expected), expected);
-  EXPECT_EQ(readUntil(child.output, "(to its end)"), "");
-  EXPECT_TRUE(exitedWith(waitFor(child), 0));
+  EXPECT_EQ(child.terminalOutput(),
+            "\x1b[H\x1b[2J"
+            "3. feladat\r\n\r\n"
+            "é←ab\x1b"
+            "D"
+            "\r\n"
+            "12345678\r\n");
+  EXPECT_EQ(child.output(), "");
 }
 
 TEST(PosixConsoleOnTerminal, ReadsKeysOneAtATimeAndEchoesThem) {
-  Child child = startChild(true, [] {
+  ChildProcess child(childOptions(true), [] {
     setenv("LC_ALL", "hu_HU.UTF-8", 1);
     PosixConsole console;
     console.start();
@@ -350,23 +227,23 @@ TEST(PosixConsoleOnTerminal, ReadsKeysOneAtATimeAndEchoesThem) {
     console.restore();
     return 0;
   });
-  ASSERT_EQ(readUntil(child.report, "started\n"), "started\n");
+  ASSERT_TRUE(reported(child, "started\n"));
   // Ctrl-Z and Ctrl-\ neither suspend nor end the program; Ctrl-S freezes nothing.
-  sendBytes(child.master,
-            "a\x1b[A\xc3\xa9\x7f\x1a\x1c\x13"
-            "b");
-  EXPECT_EQ(readUntil(child.report, "b\n"), "a\n<\né\nB\n<\n<\n<\nb\n");
-  // A lone ESC is no key, and the wait goes on.
-  sendBytes(child.master, "\x1b");
-  usleep(200000);
-  sendBytes(child.master, "c\r");
-  EXPECT_EQ(readUntil(child.report, "E\n"), "<\nc\nE\n");
-  EXPECT_EQ(readUntil(child.master, "c"), "aé\b \bbc");
-  EXPECT_TRUE(exitedWith(waitFor(child), 0));
+  child.type(
+      "a\x1b[A\xc3\xa9\x7f\x1a\x1c\x13"
+      "b");
+  ASSERT_TRUE(reported(child, "started\na\n<\né\nB\n<\n<\n<\nb\n"));
+  // A lone ESC is no key once the rest of a sequence fails to come, and the wait goes on.
+  child.type("\x1b");
+  ASSERT_TRUE(reported(child, "b\n<\n"));
+  child.type("c\r");
+  EXPECT_TRUE(endsWith(child, 0));
+  EXPECT_EQ(child.errorOutput(), "started\na\n<\né\nB\n<\n<\n<\nb\n<\nc\nE\n");
+  EXPECT_EQ(child.terminalOutput(), "aé\b \bbc");
 }
 
 TEST(PosixConsoleOnTerminal, BreakKeyWakesTheWaitForAKey) {
-  Child child = startChild(true, [] {
+  ChildProcess child(childOptions(true), [] {
     PosixConsole console;
     console.start();
     report("started");
@@ -376,15 +253,15 @@ TEST(PosixConsoleOnTerminal, BreakKeyWakesTheWaitForAKey) {
     console.restore();
     return pending ? 0 : 1;
   });
-  ASSERT_EQ(readUntil(child.report, "started\n"), "started\n");
-  usleep(50000);
-  sendBytes(child.master, "\x03");
-  EXPECT_EQ(readUntil(child.report, "break\n"), "< break\n");
-  EXPECT_TRUE(exitedWith(waitFor(child), 0));
+  ASSERT_TRUE(reported(child, "started\n"));
+  ASSERT_TRUE(waitsForAKey(child));
+  child.type("\x03");
+  EXPECT_TRUE(endsWith(child, 0));
+  EXPECT_EQ(child.errorOutput(), "started\n< break\n");
 }
 
 TEST(PosixConsoleOnTerminal, BreakMarkedBeforeTheWaitIsNotSleptThrough) {
-  Child child = startChild(true, [] {
+  ChildProcess child(childOptions(true), [] {
     PosixConsole console;
     console.start();
     raise(SIGINT);
@@ -392,11 +269,11 @@ TEST(PosixConsoleOnTerminal, BreakMarkedBeforeTheWaitIsNotSleptThrough) {
     console.restore();
     return key.kind == KeyKind::ignored && console.breakPending() ? 0 : 1;
   });
-  EXPECT_TRUE(exitedWith(waitFor(child, 3000), 0));
+  EXPECT_TRUE(endsWith(child, 0));
 }
 
 TEST(PosixConsoleWithoutTerminal, ScreenGoesToStandardOutputTranslated) {
-  Child child = startChild(false, [] {
+  ChildProcess child(childOptions(false), [] {
     setenv("LANG", "hu_HU.ISO-8859-2", 1);
     unsetenv("LC_ALL");
     unsetenv("LC_CTYPE");
@@ -411,13 +288,13 @@ TEST(PosixConsoleWithoutTerminal, ScreenGoesToStandardOutputTranslated) {
     console.restore();
     return 0;
   });
-  EXPECT_TRUE(exitedWith(waitFor(child), 0));
+  EXPECT_TRUE(endsWith(child, 0));
   // Cleared, echoed and erased nothing; the line in Latin-2, "?" for what it lacks.
-  EXPECT_EQ(readUntil(child.output, "(to its end)"), "\xe9?? \r\n");
+  EXPECT_EQ(child.output(), "\xe9?? \r\n");
 }
 
 TEST(PosixConsoleWithoutTerminal, VanishedReaderOfStandardOutputLosesOnlyTheBytes) {
-  Child child = startChild(false, [] {
+  ChildProcess child(childOptions(false), [] {
     PosixConsole console;
     console.start();
     report("started");
@@ -429,16 +306,15 @@ TEST(PosixConsoleWithoutTerminal, VanishedReaderOfStandardOutputLosesOnlyTheByte
     console.restore();
     return 0;
   });
-  ASSERT_EQ(readUntil(child.report, "started\n"), "started\n");
-  close(child.output);
-  child.output = -1;
-  sendBytes(child.input, "g");
-  EXPECT_EQ(readUntil(child.report, "alive\n"), "alive\n");
-  EXPECT_TRUE(exitedWith(waitFor(child), 0));
+  ASSERT_TRUE(reported(child, "started\n"));
+  child.closeOutput();
+  child.writeInput("g");
+  EXPECT_TRUE(reported(child, "alive\n"));
+  EXPECT_TRUE(endsWith(child, 0));
 }
 
 TEST(PosixConsoleWithoutTerminal, FinalWaitReadsOneLineOfStandardInput) {
-  Child child = startChild(false, [] {
+  ChildProcess child(childOptions(false), [] {
     PosixConsole console;
     console.start();
     report("started");
@@ -453,11 +329,10 @@ TEST(PosixConsoleWithoutTerminal, FinalWaitReadsOneLineOfStandardInput) {
     console.restore();
     return 0;
   });
-  ASSERT_EQ(readUntil(child.report, "started\n"), "started\n");
-  sendBytes(child.input, "ab\ncd");
-  close(child.input);
-  child.input = -1;
-  EXPECT_EQ(readUntil(child.report, "$\n$\n"), "<\n<\nE\ncd\n$\n$\n");
-  EXPECT_EQ(readUntil(child.output, "never", 500), "");
-  EXPECT_TRUE(exitedWith(waitFor(child), 0));
+  ASSERT_TRUE(reported(child, "started\n"));
+  child.writeInput("ab\ncd");
+  child.closeInput();
+  EXPECT_TRUE(endsWith(child, 0));
+  EXPECT_EQ(child.errorOutput(), "started\n<\n<\nE\ncd\n$\n$\n");
+  EXPECT_EQ(child.output(), "");
 }

@@ -103,17 +103,27 @@ TEST_F(PosixFileServiceTest, CreatingOverAFolderIsAccessDenied) {
   EXPECT_EQ(files.createForWriting(path("eredmeny.txt").c_str(), handle), 5);
 }
 
-// Also for root, whom the system lets write such a file: no write bit is the
-// PC's read-only attribute, which holds for everybody.
-TEST_F(PosixFileServiceTest, CreatingOverAReadOnlyFileIsAccessDeniedAndLeavesIt) {
-  for (mode_t mode : {0444, 0555, 0400, 0000}) {
+// Read-only as the PC's attribute is: for every user, root too, whom the permissions would let
+// write.
+TEST_F(PosixFileServiceTest, CreatingOverAReadOnlyFileIsAccessDenied) {
+  for (mode_t mode : {mode_t{0444}, mode_t{0555}, mode_t{0400}, mode_t{0000}}) {
     writeFile("eredmeny.txt", "old");
     ASSERT_EQ(chmod(path("eredmeny.txt").c_str(), mode), 0);
     FileHandle handle = -1;
-    EXPECT_EQ(files.createForWriting(path("eredmeny.txt").c_str(), handle), 5) << std::oct << mode;
-    EXPECT_EQ(contentsOf("eredmeny.txt"), "old") << std::oct << mode;
-    ASSERT_EQ(chmod(path("eredmeny.txt").c_str(), 0644), 0);
+    EXPECT_EQ(files.createForWriting(path("eredmeny.txt").c_str(), handle), 5)
+        << "mode " << std::oct << mode;
+    if (handle >= 0) {
+      files.close(handle);
+    }
+    struct stat status {};
+    ASSERT_EQ(stat(path("eredmeny.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    ASSERT_EQ(chmod(path("eredmeny.txt").c_str(), 0600), 0);
+    EXPECT_EQ(contentsOf("eredmeny.txt"), "old") << "mode " << std::oct << mode;
   }
+}
+
+TEST_F(PosixFileServiceTest, ReadOnlyMeansNoWriteBitAtAllAndGoesThroughLinks) {
   // A link to such a file is the file; a file that only its owner may write is no read-only one.
   writeFile("old.txt", "old");
   ASSERT_EQ(chmod(path("old.txt").c_str(), 0444), 0);

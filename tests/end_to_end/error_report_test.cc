@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -27,23 +28,17 @@ constexpr bool kSanitized = __has_feature(address_sanitizer);
 constexpr bool kSanitized = false;
 #endif
 
-/// The lines of text up to and including the line in which its byte number limit lies.
-std::string linesThroughByte(std::string_view text, std::size_t limit) {
-  const std::size_t line_end = text.find("\r\n", limit - 1);
-  return std::string(text.substr(0, line_end + 2));
-}
-
 struct ErrorCase {
   std::string name;                                 ///< the test's name
   std::function<void(const TestDirectory&)> setup;  ///< the files of the run
-  int error_number;                                 ///< the error it stops with
+  int errorNumber;                                  ///< the error it stops with
   std::string screen;                               ///< code page 852 bytes shown before the stop
   /// The result file after the stop; none when it is not a plain file.
-  std::optional<std::string> result_file;
+  std::optional<std::string> resultFile;
 };
 
-void PrintTo(const ErrorCase& error_case, std::ostream* out) {
-  *out << error_case.name;
+void PrintTo(const ErrorCase& errorCase, std::ostream* out) {
+  *out << errorCase.name;
 }
 
 void sampleFiles(const TestDirectory& directory) {
@@ -104,26 +99,29 @@ std::vector<ErrorCase> errorCases() {
 class ErrorReportTest : public ::testing::TestWithParam<std::tuple<ErrorCase, Terminal>> {};
 
 TEST_P(ErrorReportTest, StopsWithTheReportAndExitCode) {
-  const auto& [error_case, terminal] = GetParam();
-  if (error_case.name == "ResultFileOnFullDevice" && access("/dev/full", W_OK) != 0) {
+  const auto& [errorCase, terminal] = GetParam();
+  if (errorCase.name == "ResultFileOnFullDevice" && access("/dev/full", W_OK) != 0) {
     GTEST_SKIP() << "no /dev/full here";
   }
   TestDirectory directory;
-  error_case.setup(directory);
+  errorCase.setup(directory);
 
-  const WholeRun run = runToEnd(directory, terminal, error_case.screen, error_case.error_number);
-  EXPECT_TRUE(showedReport(run, terminal, error_case.screen, error_case.error_number));
-  if (error_case.result_file) {
+  const WholeRun run = runToEnd(directory, terminal, errorCase.screen, errorCase.errorNumber);
+  EXPECT_TRUE(showedReport(run, terminal, errorCase.screen, errorCase.errorNumber));
+  if (errorCase.resultFile) {
     ASSERT_TRUE(directory.exists("eredmeny.txt"));
     EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")),
-              visibleBytes(*error_case.result_file));
+              visibleBytes(*errorCase.resultFile));
+  }
+  if (terminal != Terminal::none) {
+    EXPECT_TRUE(sameModes(run.modesAfter, run.modesBefore));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ErrorReportTest,
                          ::testing::Combine(::testing::ValuesIn(errorCases()),
-                                            ::testing::Values(Terminal::kNone, Terminal::kPseudo,
-                                                              Terminal::kOutputRedirected)),
+                                            ::testing::Values(Terminal::none, Terminal::pseudo,
+                                                              Terminal::outputRedirected)),
                          [](const ::testing::TestParamInfo<ErrorReportTest::ParamType>& info) {
                            return std::get<0>(info.param).name + "_" +
                                   terminalName(std::get<1>(info.param));
@@ -138,13 +136,13 @@ TEST(OpenFileLimitTest, TooManyOpenFilesStopsWithError4) {
   TestDirectory directory;
   sampleFiles(directory);
   PipeOptions options;
-  options.open_file_limit = 4;
+  options.limits = {{RLIMIT_NOFILE, 4}};
   const PipeRun run = runWithoutTerminal(directory.path(), "\n", options);
 
   ASSERT_TRUE(run.end.exited) << run.end.describe();
-  EXPECT_EQ(run.end.exit_code, 4);
+  EXPECT_EQ(run.end.exitCode, 4);
   EXPECT_TRUE(isErrorReport(run.output, 4));
-  EXPECT_EQ(run.error_output, "");
+  EXPECT_EQ(run.errorOutput, "");
 }
 
 }  // namespace

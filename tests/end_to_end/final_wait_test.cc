@@ -1,7 +1,7 @@
 // The final wait for Enter: on a terminal, what typed keys do on the screen and how the wait
 // ends; without one, the line read from standard input.
 
-#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,57 +16,15 @@
 
 namespace {
 
-using std::chrono::milliseconds;
-
-/// The last line of the sample report on the screen, without its line end.
-const std::string kLastLine = screenText(cysteineLine(12));
-
-/// A directory with the sample files and the program on a terminal, waiting for Enter.
-class WaitingProgram {
- public:
-  explicit WaitingProgram(const TerminalOptions& options = {}) {
-    directory_.copySample("aminosav.txt");
-    directory_.copySample("bsa.txt");
-    session_.emplace(directory_.path(), options);
-  }
-
-  /// False when the report did not appear or the program does not read keys after it.
-  ::testing::AssertionResult waitForTheWait() {
-    if (!session_->waitForScreen(kLastLine)) {
-      return ::testing::AssertionFailure()
-             << "no report; the terminal shows \"" << visibleBytes(session_->screen()) << "\"";
-    }
-    if (!session_->waitForKeyMode()) {
-      return ::testing::AssertionFailure() << "the program does not read single keys";
-    }
-    return ::testing::AssertionSuccess();
-  }
-
-  /// What the terminal shows after the text of the report's last line: its line end, then
-  /// the echo of the final wait.
-  std::string afterReport() const {
-    const std::string& screen = session_->screen();
-    const std::size_t at = screen.find(kLastLine);
-    return at == std::string::npos ? "(no report) " + screen : screen.substr(at + kLastLine.size());
-  }
-
-  TerminalSession& session() { return *session_; }
-  const TestDirectory& directory() const { return directory_; }
-
- private:
-  TestDirectory directory_;
-  std::optional<TerminalSession> session_;
-};
-
 struct KeysCase {
   std::string name;               ///< the test's name
   std::vector<std::string> keys;  ///< typed one after the other, each in one piece
   std::string echo;               ///< what the screen shows for them
-  bool job_control = false;       ///< run as an interactive shell does, for the stop key
+  bool jobControl = false;        ///< run as an interactive shell does, for the stop key
 };
 
-void PrintTo(const KeysCase& keys_case, std::ostream* out) {
-  *out << keys_case.name;
+void PrintTo(const KeysCase& keysCase, std::ostream* out) {
+  *out << keysCase.name;
 }
 
 std::vector<std::string> repeated(std::string_view key, int times) {
@@ -85,13 +43,13 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
 // The echo starts in the leftmost column, right after the report's last line; a character in
 // column 80 is followed by the program's own CR LF.
 std::vector<KeysCase> keysCases() {
-  const std::string full_line = std::string(80, 'a') + "\r\n" + std::string(46, 'a');
+  const std::string fullLine = std::string(80, 'a') + "\r\n" + std::string(46, 'a');
   return {
       {"EchoesTypedCharacters", {"a", "b", " ", "c"}, "ab c"},
-      {"KeepsAtMost126Characters", repeated("a", 130), full_line},
+      {"KeepsAtMost126Characters", repeated("a", 130), fullLine},
       {"BackspaceErasesTheLastCharacter", {"a", "b", "\x7F", "c", "\x08", "d"}, "ab\b \bc\b \bd"},
       {"BackspaceMakesRoomAgainAfter126Characters",
-       joined({repeated("a", 126), {"b", "\x7F", "c", "d"}}), full_line + "\b \bc"},
+       joined({repeated("a", 126), {"b", "\x7F", "c", "d"}}), fullLine + "\b \bc"},
       {"SwallowsCursorAndFunctionKeys",
        {"a", "\x1B[A", "b", "\x1BOP", "c", "\x1B[15~", "d", "\x1B[D", "e"},
        "abcde"},
@@ -101,28 +59,44 @@ std::vector<KeysCase> keysCases() {
        std::string(79, 'a') + "\xC3\xA9\r\n" + std::string(46, 'a')},
       {"BackspaceErasesTypedUtf8Character", {"\xC3\xA9", "\x7F", "x"}, "\xC3\xA9\b \bx"},
       {"IgnoresControlZ", {"a", "\x1A", "b"}, "ab", true},
+      // C1 control characters, such as U+009B, which some terminals take for CSI, and U+0085.
+      {"IgnoresTypedC1Controls", {"a", "\xC2\x9B", "b", "\xC2\x85", "c"}, "abc"},
+      {"KeepsNoTypedC1Control", {"a", "\xC2\x9B", "\x7F", "\x7F", "b"}, "a\b \bb"},
+      // A double-width character, CJK or emoji, takes two columns and is one character.
+      {"BackspaceErasesDoubleWidthCharacterWhole",
+       {"\xE6\x97\xA5", "\x7F", "x"},
+       "\xE6\x97\xA5\b\b  \b\bx"},
+      {"BackspaceErasesEmojiWhole",
+       {"\xF0\x9F\x98\x80", "\x7F", "x"},
+       "\xF0\x9F\x98\x80\b\b  \b\bx"},
+      {"DoubleWidthCharacterIsOneOfThe126", joined({repeated("a", 125), {"\xE6\x97\xA5", "b"}}),
+       std::string(80, 'a') + "\r\n" + std::string(45, 'a') + "\xE6\x97\xA5"},
+      // In the rightmost column there is room for one column only: the character goes to the
+      // next row.
+      {"DoubleWidthCharacterInTheRightmostColumnStartsTheNextRow",
+       joined({repeated("a", 79), {"\xE6\x97\xA5", "b"}}),
+       std::string(79, 'a') + "\r\n\xE6\x97\xA5" + "b"},
   };
 }
 
 class FinalWaitKeysTest : public ::testing::TestWithParam<KeysCase> {};
 
 TEST_P(FinalWaitKeysTest, EchoesKeysAndEndsWithEnter) {
-  const KeysCase& keys_case = GetParam();
+  const KeysCase& keysCase = GetParam();
   TerminalOptions options;
-  options.job_control = keys_case.job_control;
+  options.jobControl = keysCase.jobControl;
   WaitingProgram program(options);
   ASSERT_TRUE(program.waitForTheWait());
 
-  for (const std::string& key : keys_case.keys) {
-    program.session().type(key);
-    // Each key arrives on its own, as typed by hand.
-    program.session().idle(milliseconds(5));
+  // Each key arrives on its own, as typed by hand.
+  for (const std::string& key : keysCase.keys) {
+    ASSERT_TRUE(program.session().typeKey(key)) << "the program does not read the key";
   }
   program.session().type("\r");
   const ProgramEnd& end = program.session().waitForEnd();
 
-  EXPECT_TRUE(end.exited && end.exit_code == 0) << end.describe();
-  EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\n" + keys_case.echo + "\r\n"));
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\n" + keysCase.echo + "\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FinalWaitKeysTest, ::testing::ValuesIn(keysCases()),
@@ -141,20 +115,20 @@ TEST(FinalWaitTest, ControlCEndsWithCaretCAndExitCode255) {
   program.session().type("\x03");
   const ProgramEnd& end = program.session().waitForEnd();
 
-  EXPECT_TRUE(end.exited && end.exit_code == 255) << end.describe();
+  EXPECT_TRUE(end.exited && end.exitCode == 255) << end.describe();
   EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\nab^C\r\n"));
   EXPECT_EQ(visibleBytes(program.directory().readFile("eredmeny.txt")),
             visibleBytes(resultFile(kSampleFormula)));
 }
 
 struct InputCase {
-  std::string name;    ///< the test's name
-  StandardInput kind;  ///< what standard input is
-  std::string input;   ///< the bytes of the pipe
+  std::string name;     ///< the test's name
+  StandardStream kind;  ///< what standard input is
+  std::string input;    ///< the bytes of the pipe
 };
 
-void PrintTo(const InputCase& input_case, std::ostream* out) {
-  *out << input_case.name;
+void PrintTo(const InputCase& inputCase, std::ostream* out) {
+  *out << inputCase.name;
 }
 
 class FinalWaitInputTest : public ::testing::TestWithParam<InputCase> {};
@@ -162,29 +136,29 @@ class FinalWaitInputTest : public ::testing::TestWithParam<InputCase> {};
 // Without a terminal the wait reads standard input up to a line end or its end, and echoes
 // nothing: standard output holds the report alone.
 TEST_P(FinalWaitInputTest, EndsWithoutEcho) {
-  const InputCase& input_case = GetParam();
+  const InputCase& inputCase = GetParam();
   TestDirectory directory;
   directory.copySample("aminosav.txt");
   directory.copySample("bsa.txt");
   PipeOptions options;
-  options.standard_input = input_case.kind;
+  options.input = inputCase.kind;
 
-  const PipeRun run = runWithoutTerminal(directory.path(), input_case.input, options);
+  const PipeRun run = runWithoutTerminal(directory.path(), inputCase.input, options);
 
-  EXPECT_TRUE(run.end.exited && run.end.exit_code == 0) << run.end.describe();
+  EXPECT_TRUE(run.end.exited && run.end.exitCode == 0) << run.end.describe();
   EXPECT_EQ(visibleBytes(run.output), visibleBytes(screenText(sampleReport())));
-  EXPECT_EQ(visibleBytes(run.error_output), "");
+  EXPECT_EQ(visibleBytes(run.errorOutput), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, FinalWaitInputTest,
-    ::testing::Values(InputCase{"LineFeed", StandardInput::kPipe, "\n"},
-                      InputCase{"CarriageReturn", StandardInput::kPipe, "\r"},
-                      InputCase{"TextAndLineEnd", StandardInput::kPipe, "some text\r\n"},
-                      InputCase{"TextWithoutLineEnd", StandardInput::kPipe, "some text"},
-                      InputCase{"EmptyPipe", StandardInput::kPipe, ""},
-                      InputCase{"NullDevice", StandardInput::kNullDevice, ""},
-                      InputCase{"Closed", StandardInput::kClosed, ""}),
+    ::testing::Values(InputCase{"LineFeed", StandardStream::pipe, "\n"},
+                      InputCase{"CarriageReturn", StandardStream::pipe, "\r"},
+                      InputCase{"TextAndLineEnd", StandardStream::pipe, "some text\r\n"},
+                      InputCase{"TextWithoutLineEnd", StandardStream::pipe, "some text"},
+                      InputCase{"EmptyPipe", StandardStream::pipe, ""},
+                      InputCase{"NullDevice", StandardStream::nullDevice, ""},
+                      InputCase{"Closed", StandardStream::closed, ""}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
 
 // Typed text without a line end does not end the wait; the line end does.
@@ -194,14 +168,17 @@ TEST(FinalWaitTest, WithoutTerminalWaitsForTheLineEnd) {
   directory.copySample("bsa.txt");
   PipeSession session(directory.path());
 
-  ASSERT_TRUE(session.waitForScreen(kLastLine)) << visibleBytes(session.screen());
+  ASSERT_TRUE(session.waitForScreen(sampleLastLine())) << visibleBytes(session.screen());
+  ASSERT_TRUE(session.waitForKeyWait());
+  const std::uint64_t readBefore = session.bytesRead();
   session.writeInput("abc");
-  session.idle(milliseconds(300));
-  EXPECT_TRUE(session.running());
+  ASSERT_TRUE(session.waitForBytesRead(readBefore + 3));
+  // It has read the text, and waits on for the line end.
+  EXPECT_TRUE(session.waitForKeyWait());
   session.writeInput("\n");
   const ProgramEnd& end = session.waitForEnd();
 
-  EXPECT_TRUE(end.exited && end.exit_code == 0) << end.describe();
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
   EXPECT_EQ(visibleBytes(session.screen()), visibleBytes(screenText(sampleReport())));
 }
 

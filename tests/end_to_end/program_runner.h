@@ -2,30 +2,34 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
-/// How long the program may take for one step of a test (its report, its reaction to a key,
-/// its end) before it counts as hung; a hung program is killed and the test fails.
-inline constexpr std::chrono::milliseconds kStepTimeout{5000};
+#include "support/child_process.h"
 
 /// How a run of the program ended.
 struct ProgramEnd {
-  bool ended = false;    ///< false: still running when its time was up, so it was killed
-  bool exited = false;   ///< it called exit, with exit_code
-  int exit_code = -1;    ///< the exit code when exited
-  int signal = 0;        ///< the signal that killed it when it did not exit
-  bool stopped = false;  ///< it was suspended by a signal (then killed by the harness)
+  bool ended = false;   ///< false: still there when its time was up, so it was killed
+  bool exited = false;  ///< it called exit, with exitCode
+  int exitCode = -1;    ///< the exit code when exited
+  int signal = 0;       ///< the signal that killed it when it did not exit
+  /// With job control: the signal that had stopped it when its time was up; 0 when it was not
+  /// stopped then.
+  int stopSignal = 0;
   /// The user and system time that it used, as found when it was reaped: also when the harness
   /// killed it, so that a program that spun until then shows it.
-  std::chrono::microseconds processor_time{0};
+  std::chrono::microseconds processorTime{0};
 
-  /// "exit code 2", "killed by signal 15", "stopped by signal 20" or "did not end".
+  /// "exit code 2", "killed by signal 15 (Terminated)" or "did not end".
   std::string describe() const;
 };
 
@@ -36,35 +40,43 @@ struct ProgramEnvironment {
   std::vector<std::string> extra;  ///< further NAME=VALUE entries; PATH is always passed on
 };
 
-/// What the program's standard input is in a run without a terminal.
-enum class StandardInput {
-  kPipe,        ///< a pipe that the test writes to and closes
-  kNullDevice,  ///< /dev/null
-  kClosed,      ///< no descriptor 0 at all
+/// What runs with and without a terminal can both set.
+struct RunOptions {
+  ProgramEnvironment environment;  ///< LANG and the like
+  /// Resource limits of the program, such as {RLIMIT_FSIZE, 100}; RLIMIT_CORE is always 0.
+  std::vector<std::pair<int, rlim_t>> limits;
+  /// Runs in the child right before it becomes the program, with the program's directory as
+  /// its current directory: a mount namespace of its own, the directory taken away. It returns
+  /// false, with errno set, when it fails; the test then fails to start the program.
+  std::function<bool()> childSetup;
 };
 
 /// The settings of a run without a terminal.
-struct PipeOptions {
-  StandardInput standard_input = StandardInput::kPipe;  ///< what descriptor 0 is
-  ProgramEnvironment environment;                       ///< LANG and the like
-  int open_file_limit = 0;  ///< the program's RLIMIT_NOFILE; 0 keeps the harness's own
+struct PipeOptions : RunOptions {
+  StandardStream input = StandardStream::pipe;        ///< a pipe, /dev/null or closed
+  StandardStream output = StandardStream::pipe;       ///< a pipe, closed or without reader
+  StandardStream errorOutput = StandardStream::pipe;  ///< a pipe or closed
 };
 
 /// The settings of a run on a pseudo-terminal.
-struct TerminalOptions {
-  unsigned short columns = 80;  ///< the window width the terminal reports
-  unsigned short rows = 25;     ///< the window height the terminal reports
-  /// Standard output to a pipe instead of the terminal, to tell the screen (the controlling
-  /// terminal) apart from standard output.
-  bool standard_output_to_pipe = false;
+struct TerminalOptions : RunOptions {
+  unsigned short columns = 80;   ///< the window width the terminal reports
+  unsigned short rows = 25;      ///< the window height the terminal reports
+  tcflag_t extraInputModes = 0;  ///< input flags set before the start, such as ISTRIP
+  /// Standard input: the terminal, or closed (the program reads its keys from the terminal
+  /// itself all the same).
+  StandardStream input = StandardStream::terminal;
+  /// Standard output: the terminal, or a pipe (to tell the screen, the controlling terminal,
+  /// apart from standard output), closed or a pipe without reader.
+  StandardStream output = StandardStream::terminal;
   /// The program in a foreground process group of its own below a session leader, as an
-  /// interactive shell runs it. Only then can the terminal's stop key suspend it: the kernel
-  /// drops terminal stop signals for a process group without such a parent.
-  bool job_control = false;
+  /// interactive shell runs it. Only then can a stop signal suspend it: the kernel drops stop
+  /// signals for a process group without such a parent. The leader reports each stop and
+  /// continue, and leaves the stopped program to the test.
+  bool jobControl = false;
   /// SIGHUP ignored from the start, as under nohup; an ignored signal stays ignored through
   /// exec. A hang-up of the terminal then only makes its reads fail.
-  bool ignore_hang_up = false;
-  ProgramEnvironment environment;  ///< LANG and the like
+  bool ignoreHangUp = false;
 };
 
 /// One running program whose output is collected while the test waits on it. Shared by the
@@ -76,97 +88,97 @@ class ProgramSession {
   /// Kills the program if it is still running, and releases every descriptor.
   virtual ~ProgramSession();
 
+  /// Collects the program's outputs until `condition` holds, the program has ended (then its
+  /// outputs are read to their ends) or the time is up; gives what `condition` says then.
+  bool waitUntil(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = kStepTimeout);
   /// Waits until the bytes appear in the screen output at or after position from; false when
   /// they have not appeared in time or the program ended without them.
   bool waitForScreen(std::string_view bytes, std::size_t from = 0,
                      std::chrono::milliseconds timeout = kStepTimeout);
-  /// Goes on collecting the program's outputs for that long, or until it ends.
-  void idle(std::chrono::milliseconds duration);
+  /// Whether the program sleeps waiting for a key now: reading its terminal, or without one its
+  /// standard input pipe. After the last line of its report, that is its final wait.
+  bool waitsForKey() const;
+  /// Waits until the program sleeps waiting for a key (see `waitsForKey`).
+  bool waitForKeyWait(std::chrono::milliseconds timeout = kStepTimeout);
+  /// Waits until the program sleeps opening the file of that name.
+  bool waitForOpening(const std::string& name, std::chrono::milliseconds timeout = kStepTimeout);
+  /// Waits until one of the program's descriptors refers to that path.
+  bool waitForDescriptorOf(const std::string& path,
+                           std::chrono::milliseconds timeout = kStepTimeout);
+  /// The bytes that the program has read so far, from all its files; 0 when unknown.
+  std::uint64_t bytesRead() const;
+  /// Waits until the program has read at least that many bytes in all (see `bytesRead`).
+  bool waitForBytesRead(std::uint64_t count, std::chrono::milliseconds timeout = kStepTimeout);
+  /// Waits until a signal sent to the program is no longer pending: the program has ignored
+  /// it, handled it or ended by it.
+  bool waitForSignalTaken(int signalNumber, std::chrono::milliseconds timeout = kStepTimeout);
+  /// With job control: waits until the leader reports the program stopped, and gives the signal
+  /// that stopped it; 0 when it has not stopped in time.
+  int waitForStop(std::chrono::milliseconds timeout = kStepTimeout);
   /// Waits for the program to end; kills it when it has not ended in time.
   const ProgramEnd& waitForEnd(std::chrono::milliseconds timeout = kStepTimeout);
   /// True while the program has not been seen to end.
   bool running();
   /// Sends a signal to the program itself.
-  void sendSignal(int signal_number) const;
+  void sendSignal(int signalNumber) const;
 
   /// Everything the program showed so far: its standard output without a terminal, or all
   /// that the terminal received with one.
-  const std::string& screen() const { return screen_; }
-  /// Standard output when it is a pipe of its own (always without a terminal).
-  const std::string& output() const { return output_; }
+  virtual const std::string& screen() const = 0;
+  /// Standard output when it is a pipe of its own.
+  const std::string& output() const { return child_->output(); }
   /// Standard error without a terminal.
-  const std::string& errorOutput() const { return error_output_; }
+  const std::string& errorOutput() const { return child_->errorOutput(); }
 
  protected:
   ProgramSession() = default;
 
-  /// Forks; the child runs child_setup (which must only prepare descriptors and signals and then
-  /// return true, or false to stop with an error), changes to directory and executes the
-  /// program.
-  void start(const std::string& directory, const ProgramEnvironment& environment,
-             int open_file_limit, const std::function<bool()>& child_setup, bool job_control);
-  /// Reads the program's outputs until condition holds, the program ends or the time is up.
-  bool pump(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
-  /// Called once when the program has ended, before the outputs are drained.
-  virtual void onEnd() {}
-  /// Adds a descriptor whose bytes go to sink; the session closes it.
-  void collect(int descriptor, std::string* sink);
-  /// Reads what a collected descriptor holds now, then closes it and collects no more from it.
-  void closeCollected(int descriptor);
-  /// The screen's byte sink, for subclasses that read it from elsewhere.
-  std::string* screenSink() { return &screen_; }
-  /// The standard output's byte sink.
-  std::string* outputSink() { return &output_; }
-  /// The standard error's byte sink.
-  std::string* errorSink() { return &error_output_; }
+  /// Starts the program in directory as a child with these standard descriptors.
+  void start(const std::string& directory, const RunOptions& options,
+             const ChildOptions& childOptions, bool jobControl, bool ignoreHangUp);
+  /// Whether the program's descriptor is what it reads its keys from.
+  virtual bool isKeyboard(pid_t program, int descriptor) const = 0;
+  ChildProcess& child() { return *child_; }
+  const ChildProcess& child() const { return *child_; }
 
  private:
-  /// Reaps the program if it ended; true when it has.
-  bool checkEnded(bool block);
-  /// Reads whatever is there; with a wait, waits up to that long for some of it.
-  void readAvailable(int wait_milliseconds);
-  /// Reads every collected descriptor to its end (EOF or EIO), within the time left.
-  void drain(std::chrono::steady_clock::time_point deadline);
-  /// Kills what is left of the program and reaps it.
+  /// How the program ended, from the child's end and the leader's reports.
+  ProgramEnd endOfProgram() const;
+  /// Kills the program and, with job control, its leader.
   void kill();
 
-  struct Stream {
-    int descriptor;     ///< read end, or -1 once at its end
-    std::string* sink;  ///< where its bytes go
-  };
-
-  pid_t child_ = -1;      ///< the forked process: the program, or its session leader
-  pid_t program_ = -1;    ///< the program itself
-  int status_pipe_ = -1;  ///< with job control: the leader reports the program's status
-  bool reaped_ = false;   ///< child_ has been waited for
-  ProgramEnd end_;        ///< how it ended, once reaped_
-  std::vector<Stream> streams_;
-  std::string screen_;
-  std::string output_;
-  std::string error_output_;
+  std::optional<ChildProcess> child_;  ///< the program, or its session leader
+  pid_t program_ = -1;                 ///< the program itself
+  bool jobControl_ = false;            ///< whether child_ is a session leader
+  /// With job control: the wait statuses that the leader reported, 4 bytes each.
+  std::string leaderReports_;
+  std::size_t reportsSeen_ = 0;  ///< the reports that `waitForStop` has looked at
+  ProgramEnd end_;               ///< how it ended, once it has
+  bool endNoted_ = false;        ///< whether end_ holds the end
 };
 
 /// The program without a terminal: no controlling terminal at all (its own session), standard
 /// input as chosen, standard output and error to pipes.
 class PipeSession : public ProgramSession {
  public:
-  PipeSession(const std::string& directory, const PipeOptions& options = {});
-  ~PipeSession() override;
+  explicit PipeSession(const std::string& directory, const PipeOptions& options = {});
 
+  const std::string& screen() const override { return output(); }
   /// Writes bytes to the standard input pipe.
-  void writeInput(std::string_view bytes) const;
+  void writeInput(std::string_view bytes) const { child().writeInput(bytes); }
   /// Closes the standard input pipe: the program sees the end of its input.
-  void closeInput();
+  void closeInput() { child().closeInput(); }
 
  private:
-  int input_ = -1;  ///< write end of the standard input pipe
+  bool isKeyboard(pid_t program, int descriptor) const override;
 };
 
 /// What a run without a terminal left.
 struct PipeRun {
-  ProgramEnd end;            ///< how it ended
-  std::string output;        ///< all of standard output
-  std::string error_output;  ///< all of standard error
+  ProgramEnd end;           ///< how it ended
+  std::string output;       ///< all of standard output
+  std::string errorOutput;  ///< all of standard error
 };
 
 /// Runs the program without a terminal with input as its standard input, to its end.
@@ -178,32 +190,30 @@ PipeRun runWithoutTerminal(const std::string& directory, std::string_view input 
 /// terminal's modes before, during and after the run.
 class TerminalSession : public ProgramSession {
  public:
-  TerminalSession(const std::string& directory, const TerminalOptions& options = {});
-  ~TerminalSession() override;
+  explicit TerminalSession(const std::string& directory, const TerminalOptions& options = {});
 
+  const std::string& screen() const override { return child().terminalOutput(); }
   /// Types keys: the bytes go to the terminal as if typed.
-  void type(std::string_view keys);
-  /// Waits until the program has switched the terminal to reading single keys (canonical mode
-  /// off), as it does for its final wait; false if it has not in time.
-  bool waitForKeyMode(std::chrono::milliseconds timeout = kStepTimeout);
+  void type(std::string_view keys) { child().type(keys); }
+  /// Types one key and waits until the program has read all of its bytes, so that the next
+  /// key arrives on its own, as when typed by hand.
+  bool typeKey(std::string_view key);
+  /// Waits until the terminal's modes are such that `holds` is true of them.
+  bool waitForModes(const std::function<bool(const termios&)>& holds,
+                    std::chrono::milliseconds timeout = kStepTimeout);
   /// The terminal's modes now; only while the program runs.
-  termios modesNow() const;
+  termios modesNow() const { return child().modesNow(); }
   /// The terminal's modes as the test set them before the program started.
-  const termios& modesBefore() const { return modes_before_; }
+  const termios& modesBefore() const { return child().modesBefore(); }
   /// The terminal's modes right after the program ended.
-  const termios& modesAfter() const { return modes_after_; }
+  const termios& modesAfter() const { return child().modesAfter(); }
   /// Closes the test's master side, as a terminal emulator does when its window is closed: the
   /// kernel hangs the terminal up, although the test still holds the terminal itself open.
   /// The program's later output is lost, and no more keys can be typed.
-  void closeMaster();
+  void closeMaster() { child().closeMaster(); }
 
  private:
-  void onEnd() override;
-
-  int master_ = -1;            ///< the test's side of the terminal
-  int terminal_ = -1;          ///< the terminal itself, opened without becoming ours
-  termios modes_before_ = {};  ///< as set before the start
-  termios modes_after_ = {};   ///< as found at the end
+  bool isKeyboard(pid_t program, int descriptor) const override;
 };
 
 /// The bytes by which the program clears the terminal.

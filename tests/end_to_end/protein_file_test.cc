@@ -15,26 +15,26 @@
 namespace {
 
 struct ProteinCase {
-  std::string name;                         ///< the test's name
-  std::optional<std::string> protein_file;  ///< the bytes of bsa.txt; none: no such file
-  int error_number;       ///< 0 for a complete report, else the error after the title "4. feladat"
+  std::string name;                        ///< the test's name
+  std::optional<std::string> proteinFile;  ///< the bytes of bsa.txt; none: no such file
+  int errorNumber;        ///< 0 for a complete report, else the error after the title "4. feladat"
   std::string formula;    ///< the formula line of a complete report
   std::string fragment;   ///< the result line of "5. feladat"
   std::string cysteines;  ///< the result line of "6. feladat"
 };
 
-void PrintTo(const ProteinCase& protein_case, std::ostream* out) {
-  *out << protein_case.name;
+void PrintTo(const ProteinCase& proteinCase, std::ostream* out) {
+  *out << proteinCase.name;
 }
 
-ProteinCase complete(std::string name, std::string protein_file, std::string formula,
+ProteinCase complete(std::string name, std::string proteinFile, std::string formula,
                      std::string fragment, std::string cysteines) {
-  return {std::move(name),    std::move(protein_file), 0,
-          std::move(formula), std::move(fragment),     std::move(cysteines)};
+  return {std::move(name),    std::move(proteinFile), 0,
+          std::move(formula), std::move(fragment),    std::move(cysteines)};
 }
 
-ProteinCase stopped(std::string name, std::optional<std::string> protein_file, int error_number) {
-  return {std::move(name), std::move(protein_file), error_number, "", "", ""};
+ProteinCase stopped(std::string name, std::optional<std::string> proteinFile, int errorNumber) {
+  return {std::move(name), std::move(proteinFile), errorNumber, "", "", ""};
 }
 
 std::string oneLetterPerLine(std::string_view letters) {
@@ -49,21 +49,21 @@ std::string oneLetterPerLine(std::string_view letters) {
 std::vector<ProteinCase> proteinCases() {
   // G C F R A: the fragment G C F closes at the F; the first R A stands at 4, after one C.
   const std::string chain = "GCFRA";
-  const std::string chain_formula = formulaLine(chain);
-  const std::string chain_fragment = fragmentLine(3, 1, 3);
-  const std::string chain_cysteines = cysteineLine(1);
+  const std::string chainFormula = formulaLine(chain);
+  const std::string chainFragment = fragmentLine(3, 1, 3);
+  const std::string chainCysteines = cysteineLine(1);
   // The letters after the Ctrl-Z would make R A C C W the longest fragment and add atoms.
-  const std::string after_control_z = "C\r\nC\r\nW\r\n";
+  const std::string afterControlZ = "C\r\nC\r\nW\r\n";
   const std::string thousand = std::string(998, 'G') + "RA";
   return {
-      complete("ControlZAtLineStart", oneLetterPerLine(chain) + "\x1A" + after_control_z,
-               chain_formula, chain_fragment, chain_cysteines),
-      complete("ControlZWithinLine", "G\r\nC\r\nF\r\nR\r\nA\x1A\r\n" + after_control_z,
-               chain_formula, chain_fragment, chain_cysteines),
-      complete("CarriageReturnsAlone", "G\rC\rF\rR\rA\r", chain_formula, chain_fragment,
-               chain_cysteines),
-      complete("LastLineWithoutLineEnd", "G\r\nC\r\nF\r\nR\r\nA", chain_formula, chain_fragment,
-               chain_cysteines),
+      complete("ControlZAtLineStart", oneLetterPerLine(chain) + "\x1A" + afterControlZ,
+               chainFormula, chainFragment, chainCysteines),
+      complete("ControlZWithinLine", "G\r\nC\r\nF\r\nR\r\nA\x1A\r\n" + afterControlZ, chainFormula,
+               chainFragment, chainCysteines),
+      complete("CarriageReturnsAlone", "G\rC\rF\rR\rA\r", chainFormula, chainFragment,
+               chainCysteines),
+      complete("LastLineWithoutLineEnd", "G\r\nC\r\nF\r\nR\r\nA", chainFormula, chainFragment,
+               chainCysteines),
       // Without a CR the file is one line, whose letter is G.
       complete("LineFeedsAlone", "G\nC\nF\nR\nA\n", formulaLine("G"), fragmentLine(0, 1, 0),
                cysteineLine(0)),
@@ -79,31 +79,31 @@ std::vector<ProteinCase> proteinCases() {
 class ProteinFileTest : public ::testing::TestWithParam<std::tuple<ProteinCase, Terminal>> {};
 
 TEST_P(ProteinFileTest, ReportFollowsFromTheLettersRead) {
-  const auto& [protein_case, terminal] = GetParam();
+  const auto& [proteinCase, terminal] = GetParam();
   TestDirectory directory;
   directory.copySample("aminosav.txt");
-  if (protein_case.protein_file) {
-    directory.writeFile("bsa.txt", *protein_case.protein_file);
+  if (proteinCase.proteinFile) {
+    directory.writeFile("bsa.txt", *proteinCase.proteinFile);
   }
 
-  const bool completes = protein_case.error_number == 0;
+  const bool completes = proteinCase.errorNumber == 0;
   const std::string screen =
-      completes ? reportScreen(protein_case.formula, protein_case.fragment, protein_case.cysteines)
+      completes ? reportScreen(proteinCase.formula, proteinCase.fragment, proteinCase.cysteines)
                 : screenUpToFormula();
-  const WholeRun run = runToEnd(directory, terminal, screen, protein_case.error_number);
+  const WholeRun run = runToEnd(directory, terminal, screen, proteinCase.errorNumber);
 
-  EXPECT_TRUE(showedReport(run, terminal, screen, protein_case.error_number));
+  EXPECT_TRUE(showedReport(run, terminal, screen, proteinCase.errorNumber));
   // After a stop the result file keeps only its full blocks: the lines up to the title
   // "4. feladat" are 301 bytes, so it ends within the line "Arginin 174".
-  const std::string result_file =
-      completes ? resultFile(protein_case.formula) : fullBlocks(screenUpToFormula());
-  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")), visibleBytes(result_file));
+  const std::string kept =
+      completes ? resultFile(proteinCase.formula) : fullBlocks(screenUpToFormula());
+  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")), visibleBytes(kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProteinFileTest,
                          ::testing::Combine(::testing::ValuesIn(proteinCases()),
-                                            ::testing::Values(Terminal::kNone,
-                                                              Terminal::kOutputRedirected)),
+                                            ::testing::Values(Terminal::none,
+                                                              Terminal::outputRedirected)),
                          [](const ::testing::TestParamInfo<ProteinFileTest::ParamType>& info) {
                            return std::get<0>(info.param).name + "_" +
                                   terminalName(std::get<1>(info.param));

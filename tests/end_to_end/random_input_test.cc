@@ -67,12 +67,12 @@ std::string randomBytes(std::mt19937& generator, std::size_t count, std::string_
   return bytes;
 }
 
-/// Every byte value but those in left_out.
-std::string everyByteBut(std::string_view left_out = {}) {
+/// Every byte value but those in leftOut.
+std::string everyByteBut(std::string_view leftOut = {}) {
   std::string bytes;
   for (int value = 0; value < 256; ++value) {
     const char byte = static_cast<char>(value);
-    if (left_out.find(byte) == std::string_view::npos) {
+    if (leftOut.find(byte) == std::string_view::npos) {
       bytes += byte;
     }
   }
@@ -118,28 +118,28 @@ struct RandomFiles {
 /// or a Ctrl-Z, which would end the name; its listing lists the new names in the same order,
 /// since the atom counts are the same.
 RandomFiles randomlyNamedTable(std::mt19937& generator) {
-  const std::string name_bytes = everyByteBut(std::string{'\r', kControlZ});
+  const std::string nameBytes = everyByteBut(std::string{'\r', kControlZ});
   std::vector<std::string> lines = sampleTableLines();
-  std::map<std::string, std::string> new_names;
+  std::map<std::string, std::string> newNames;
   RandomFiles files;
   for (std::size_t line = 0; line < lines.size(); ++line) {
     if (line % 7 == 0) {
-      std::string name = randomBytes(generator, randomBelow(generator, 256), name_bytes);
-      new_names[lines[line]] = name;
+      std::string name = randomBytes(generator, randomBelow(generator, 256), nameBytes);
+      newNames[lines[line]] = name;
       lines[line] = name;
     }
     files.table += lines[line] + "\r\n";
   }
   // Each listing line is a name, a blank and the mass.
-  const std::string sample_listing = sampleMassListing();
+  const std::string sampleListing = sampleMassListing();
   files.listing.emplace();
-  for (std::size_t start = 0; start < sample_listing.size();) {
-    const std::size_t end = sample_listing.find("\r\n", start);
-    std::string line = sample_listing.substr(start, end - start);
+  for (std::size_t start = 0; start < sampleListing.size();) {
+    const std::size_t end = sampleListing.find("\r\n", start);
+    std::string line = sampleListing.substr(start, end - start);
     const std::size_t blank = line.rfind(' ');
     if (blank != std::string::npos) {
-      const auto renamed = new_names.find(line.substr(0, blank));
-      if (renamed != new_names.end()) {
+      const auto renamed = newNames.find(line.substr(0, blank));
+      if (renamed != newNames.end()) {
         line = renamed->second + line.substr(blank);
       }
     }
@@ -155,17 +155,17 @@ struct RandomCase {
   std::function<RandomFiles(std::mt19937&)> draw;  ///< the files of a run
 };
 
-void PrintTo(const RandomCase& random_case, std::ostream* out) {
-  *out << random_case.name;
+void PrintTo(const RandomCase& randomCase, std::ostream* out) {
+  *out << randomCase.name;
 }
 
 std::vector<RandomCase> randomCases() {
-  const auto random_file = [](std::mt19937& generator) {
+  const auto randomFile = [](std::mt19937& generator) {
     return randomBytes(generator, kRandomFileSize, everyByteBut());
   };
   // Letters of the table and line ends only: without a Ctrl-Z the file holds far more than 1000
   // lines; with one, the text ends soon, mostly after a few letters.
-  const auto code_letters = [](const std::string& more) {
+  const auto codeLetters = [](const std::string& more) {
     return [more](std::mt19937& generator) {
       return RandomFiles{readSampleFile("aminosav.txt"),
                          randomBytes(generator, kRandomFileSize, sampleCodes() + "\r\n" + more),
@@ -175,20 +175,20 @@ std::vector<RandomCase> randomCases() {
   return {
       {"RandomTable",
        [=](std::mt19937& generator) {
-         return RandomFiles{random_file(generator), readSampleFile("bsa.txt"), std::nullopt};
+         return RandomFiles{randomFile(generator), readSampleFile("bsa.txt"), std::nullopt};
        }},
       {"RandomSequence",
        [=](std::mt19937& generator) {
-         return RandomFiles{readSampleFile("aminosav.txt"), random_file(generator),
+         return RandomFiles{readSampleFile("aminosav.txt"), randomFile(generator),
                             sampleMassListing()};
        }},
       {"RandomTableAndSequence",
        [=](std::mt19937& generator) {
-         std::string table = random_file(generator);
-         return RandomFiles{std::move(table), random_file(generator), std::nullopt};
+         std::string table = randomFile(generator);
+         return RandomFiles{std::move(table), randomFile(generator), std::nullopt};
        }},
-      {"CodeLettersAndLineEnds", code_letters("")},
-      {"CodeLettersLineEndsAndControlZ", code_letters(std::string{kControlZ})},
+      {"CodeLettersAndLineEnds", codeLetters("")},
+      {"CodeLettersLineEndsAndControlZ", codeLetters(std::string{kControlZ})},
       {"RandomNames", randomlyNamedTable},
       // A table of digits, blanks and line ends: its counts are mostly numbers that it may hold,
       // so that it is read to its end, with random names, codes and masses. A sequence of the
@@ -226,47 +226,47 @@ std::string lettersRead(std::string_view file) {
 
 /// What the files tell of a run, when its table is known.
 struct KnownOutcome {
-  int error_number;  ///< 0 for a complete report
+  int errorNumber;  ///< 0 for a complete report
   /// Code page 852 bytes: all that a stop shows before its error report, or a complete report
   /// up to the title "5. feladat".
   std::string screen;
-  std::string result_file;  ///< eredmeny.txt
+  std::string resultFile;  ///< eredmeny.txt
 };
 
 std::optional<KnownOutcome> knownOutcome(const RandomFiles& files) {
   if (!files.listing) {
     return std::nullopt;
   }
-  const std::string through_title = *files.listing + crLfLines({"4. feladat"});
+  const std::string throughTitle = *files.listing + crLfLines({"4. feladat"});
   const std::string letters = lettersRead(files.sequence);
   if (letters.size() > kLongestSequence ||
       letters.find_first_not_of(sampleCodes()) != std::string::npos) {
-    return KnownOutcome{201, through_title, fullBlocks(through_title)};
+    return KnownOutcome{201, throughTitle, fullBlocks(throughTitle)};
   }
   const std::string formula = formulaLine(letters);
-  return KnownOutcome{0, through_title + crLfLines({formula, "", "5. feladat"}),
+  return KnownOutcome{0, throughTitle + crLfLines({formula, "", "5. feladat"}),
                       *files.listing + crLfLines({"4. feladat", formula})};
 }
 
 /// The result lines of "5. feladat" and "6. feladat" on the screen, whatever their numbers.
 const std::regex& resultLinesPattern() {
   static const std::regex pattern = [] {
-    const std::string any_number = "999999";
+    const std::string anyNumber = "999999";
     const std::string text = screenText(
         crLfLines({fragmentLine(999999, 999999, 999999), "", "6. feladat", cysteineLine(999999)}));
-    std::string pattern_text;
+    std::string patternText;
     for (std::size_t at = 0; at < text.size();) {
-      if (text.compare(at, any_number.size(), any_number) == 0) {
-        pattern_text += "[0-9]+";
-        at += any_number.size();
+      if (text.compare(at, anyNumber.size(), anyNumber) == 0) {
+        patternText += "[0-9]+";
+        at += anyNumber.size();
         continue;
       }
       if (std::string_view("\\^$.|?*+()[]{}").find(text[at]) != std::string_view::npos) {
-        pattern_text += '\\';
+        patternText += '\\';
       }
-      pattern_text += text[at++];
+      patternText += text[at++];
     }
-    return std::regex(pattern_text);
+    return std::regex(patternText);
   }();
   return pattern;
 }
@@ -279,15 +279,15 @@ const std::regex& resultLinesPattern() {
   if (!end.exited) {
     return ::testing::AssertionFailure() << "crashed or was stopped: " << end.describe();
   }
-  if (end.exit_code != 0 &&
-      std::find(kErrorNumbers.begin(), kErrorNumbers.end(), end.exit_code) == kErrorNumbers.end()) {
+  if (end.exitCode != 0 &&
+      std::find(kErrorNumbers.begin(), kErrorNumbers.end(), end.exitCode) == kErrorNumbers.end()) {
     return ::testing::AssertionFailure() << "an exit code of no error: " << end.describe();
   }
   return ::testing::AssertionSuccess();
 }
 
-/// Standard output ends with exactly one error report, a line of its own, of error_number.
-::testing::AssertionResult endsWithErrorReport(std::string_view output, int error_number) {
+/// Standard output ends with exactly one error report, a line of its own, of errorNumber.
+::testing::AssertionResult endsWithErrorReport(std::string_view output, int errorNumber) {
   constexpr std::string_view kReportStart = "Runtime error ";
   const std::size_t at = output.rfind(kReportStart);
   if (at == std::string_view::npos) {
@@ -300,7 +300,7 @@ const std::regex& resultLinesPattern() {
   if (at != 0 && output.substr(at - std::min<std::size_t>(at, 2), 2) != "\r\n") {
     return ::testing::AssertionFailure() << "the error report does not start a line";
   }
-  return isErrorReport(output.substr(at), error_number);
+  return isErrorReport(output.substr(at), errorNumber);
 }
 
 /// Standard output of a complete report ends with the result lines of "5. feladat" and
@@ -337,49 +337,49 @@ void writeFiles(const TestDirectory& directory, const RandomFiles& files) {
 class RandomInputTest : public ::testing::TestWithParam<std::tuple<RandomCase, std::uint32_t>> {};
 
 TEST_P(RandomInputTest, EndsWithTheReportOrAnErrorReport) {
-  const auto& [random_case, seed] = GetParam();
+  const auto& [randomCase, seed] = GetParam();
   std::mt19937 generator(seed);
-  const RandomFiles files = random_case.draw(generator);
+  const RandomFiles files = randomCase.draw(generator);
   TestDirectory directory;
   writeFiles(directory, files);
 
   const PipeRun run = runWithoutTerminal(directory.path(), "\n");
 
   ASSERT_TRUE(endedByItself(run.end));
-  EXPECT_EQ(visibleBytes(run.error_output), "");
-  const int exit_code = run.end.exit_code;
-  if (exit_code != 0) {
-    EXPECT_TRUE(endsWithErrorReport(run.output, exit_code));
+  EXPECT_EQ(visibleBytes(run.errorOutput), "");
+  const int exitCode = run.end.exitCode;
+  if (exitCode != 0) {
+    EXPECT_TRUE(endsWithErrorReport(run.output, exitCode));
   } else {
     EXPECT_TRUE(endsWithResultLines(run.output));
   }
   // The result file holds the screen's first lines, and after a stop only whole blocks.
   ASSERT_TRUE(directory.exists("eredmeny.txt"));
-  const std::string result_file = directory.readFile("eredmeny.txt");
+  const std::string keptFile = directory.readFile("eredmeny.txt");
   EXPECT_TRUE(
-      startsWith("standard output against the result file", run.output, screenText(result_file)));
-  if (exit_code != 0) {
-    EXPECT_EQ(result_file.size() % kResultBlock, 0u) << result_file.size() << " bytes";
+      startsWith("standard output against the result file", run.output, screenText(keptFile)));
+  if (exitCode != 0) {
+    EXPECT_EQ(keptFile.size() % kResultBlock, 0u) << keptFile.size() << " bytes";
   }
 
   const std::optional<KnownOutcome> known = knownOutcome(files);
   if (!known) {
     return;
   }
-  EXPECT_EQ(exit_code, known->error_number);
+  EXPECT_EQ(exitCode, known->errorNumber);
   const std::string screen = screenText(known->screen);
   ASSERT_TRUE(startsWith("standard output", run.output, screen));
   const std::string after = run.output.substr(screen.size());
-  if (known->error_number == 0) {
+  if (known->errorNumber == 0) {
     EXPECT_TRUE(std::regex_match(after, resultLinesPattern())) << visibleBytes(after);
   } else {
-    EXPECT_TRUE(isErrorReport(after, known->error_number));
+    EXPECT_TRUE(isErrorReport(after, known->errorNumber));
   }
-  EXPECT_EQ(visibleBytes(result_file), visibleBytes(known->result_file));
+  EXPECT_EQ(visibleBytes(keptFile), visibleBytes(known->resultFile));
 }
 
-std::string caseName(const RandomCase& random_case, std::uint32_t seed) {
-  return random_case.name + "_Seed" + std::to_string(seed);
+std::string caseName(const RandomCase& randomCase, std::uint32_t seed) {
+  return randomCase.name + "_Seed" + std::to_string(seed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomInputTest,
@@ -407,9 +407,9 @@ class RandomInputTerminalTest
     : public ::testing::TestWithParam<std::tuple<RandomCase, std::uint32_t>> {};
 
 TEST_P(RandomInputTerminalTest, EndsAndGivesTheTerminalBack) {
-  const auto& [random_case, seed] = GetParam();
+  const auto& [randomCase, seed] = GetParam();
   std::mt19937 generator(seed);
-  const RandomFiles files = random_case.draw(generator);
+  const RandomFiles files = randomCase.draw(generator);
   TestDirectory directory;
   writeFiles(directory, files);
   TerminalSession session(directory.path());
@@ -417,7 +417,7 @@ TEST_P(RandomInputTerminalTest, EndsAndGivesTheTerminalBack) {
   // A complete report ends with the result line of "6. feladat", and Enter ends its wait; a
   // stop has ended the program before.
   const bool reported = session.waitForScreen(screenText(" darab Cisztein van."));
-  if (reported && session.waitForKeyMode()) {
+  if (reported) {
     session.type("\r");
   }
   const ProgramEnd& end = session.waitForEnd(reported ? kStepTimeout : milliseconds(500));
@@ -425,7 +425,7 @@ TEST_P(RandomInputTerminalTest, EndsAndGivesTheTerminalBack) {
   ASSERT_TRUE(endedByItself(end));
   const std::optional<KnownOutcome> known = knownOutcome(files);
   if (known) {
-    EXPECT_EQ(end.exit_code, known->error_number);
+    EXPECT_EQ(end.exitCode, known->errorNumber);
   }
   EXPECT_TRUE(sameModes(session.modesAfter(), session.modesBefore()));
   EXPECT_EQ(visibleBytes(rawControlBytes(session.screen())), "");

@@ -129,19 +129,19 @@ std::string fullBlocks(std::string_view written) {
   return std::string(written.substr(0, written.size() / 128 * 128));
 }
 
-std::string errorReportPattern(int error_number) {
+std::string errorReportPattern(int errorNumber) {
   char number[8];
-  std::snprintf(number, sizeof number, "%03d", error_number);
+  std::snprintf(number, sizeof number, "%03d", errorNumber);
   return std::string("Runtime error ") + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n";
 }
 
-std::string sampleTableWithLine(std::size_t line_index, std::string_view text) {
+std::string sampleTableWithLine(std::size_t lineIndex, std::string_view text) {
   std::vector<std::string> lines = sampleTableLines();
-  lines.at(line_index) = text;
+  lines.at(lineIndex) = text;
   return joinTableLines(lines);
 }
 
-std::string sampleTableWithNames(std::initializer_list<Rename> renames) {
+std::string sampleTableWithNames(const std::vector<Rename>& renames) {
   std::vector<std::string> lines = sampleTableLines();
   for (const Rename& rename : renames) {
     bool replaced = false;
@@ -156,4 +156,22 @@ std::string sampleTableWithNames(std::initializer_list<Rename> renames) {
     }
   }
   return joinTableLines(lines);
+}
+
+std::string withNames(std::string report, const std::vector<Rename>& renames) {
+  for (const Rename& rename : renames) {
+    // Each listing line is the name, a blank and the mass, and follows a line end.
+    const std::string line = "\r\n" + std::string(rename.name) + " ";
+    const std::size_t at = report.find(line);
+    if (at == std::string::npos) {
+      throw std::runtime_error("no listing line of " + std::string(rename.name));
+    }
+    report.replace(at, line.size(), "\r\n" + std::string(rename.replacement) + " ");
+  }
+  return report;
+}
+
+std::string linesThroughByte(std::string_view text, std::size_t limit) {
+  const std::size_t lineEnd = text.find("\r\n", limit - 1);
+  return std::string(text.substr(0, lineEnd + 2));
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The report that the shipped sample table (examples/aminosav.txt) gives, in the program's
 // code page 852 bytes, and the pieces from which a test puts together the report for a
@@ -44,10 +45,10 @@ std::string screenUpToFormula();
 std::string fullBlocks(std::string_view written);
 
 /// The pattern of the error report of one error number, line end included.
-std::string errorReportPattern(int error_number);
+std::string errorReportPattern(int errorNumber);
 
-/// The sample table with line number line_index (from 0) replaced by text.
-std::string sampleTableWithLine(std::size_t line_index, std::string_view text);
+/// The sample table with line number lineIndex (from 0) replaced by text.
+std::string sampleTableWithLine(std::size_t lineIndex, std::string_view text);
 
 /// A name of the sample table and the name it gets instead.
 struct Rename {
@@ -56,7 +57,14 @@ struct Rename {
 };
 
 /// The sample table with amino acids renamed.
-std::string sampleTableWithNames(std::initializer_list<Rename> renames);
+std::string sampleTableWithNames(const std::vector<Rename>& renames);
+
+/// A report or result file of the sample table with the same amino acids renamed in its
+/// listing "3. feladat".
+std::string withNames(std::string report, const std::vector<Rename>& renames);
+
+/// The lines of text up to and including the line in which its byte number `limit` lies.
+std::string linesThroughByte(std::string_view text, std::size_t limit);
 
 /// The sample report's formula for the sample protein (bsa.txt, bovine serum albumin).
 inline constexpr std::string_view kSampleFormula = "C 3071 H 4826 O 927 N 816 S 40";

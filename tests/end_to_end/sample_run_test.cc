@@ -20,10 +20,10 @@ TEST_P(SampleRunTest, ShowsTheWholeReportAndWritesTheResultFile) {
   TestDirectory directory;
   directory.copySample("aminosav.txt");
   directory.copySample("bsa.txt");
-  ProgramEnvironment environment;
-  environment.lang = lang;
+  RunOptions options;
+  options.environment.lang = lang;
 
-  const WholeRun run = runToEnd(directory, terminal, sampleReport(), 0, environment);
+  const WholeRun run = runToEnd(directory, terminal, sampleReport(), 0, options);
 
   EXPECT_TRUE(showedReport(run, terminal, sampleReport(), 0));
   // The result file keeps the code page 852 bytes, whatever the terminal's character set.
@@ -33,8 +33,8 @@ TEST_P(SampleRunTest, ShowsTheWholeReportAndWritesTheResultFile) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SampleRunTest,
                          ::testing::Combine(::testing::Values("C.UTF-8", "C", ""),
-                                            ::testing::Values(Terminal::kNone, Terminal::kPseudo,
-                                                              Terminal::kOutputRedirected)),
+                                            ::testing::Values(Terminal::none, Terminal::pseudo,
+                                                              Terminal::outputRedirected)),
                          [](const ::testing::TestParamInfo<SampleRunTest::ParamType>& info) {
                            std::string lang = std::get<0>(info.param);
                            lang = lang.empty() ? "NoLang" : lang == "C" ? "LangC" : "LangCUtf8";
@@ -50,12 +50,13 @@ TEST(SampleRunWaitTest, ResultFileIsCompleteDuringTheFinalWait) {
 
   ASSERT_TRUE(session.waitForScreen(screenText(cysteineLine(12))))
       << visibleBytes(session.screen());
-  ASSERT_TRUE(session.waitForKeyMode());
+  // The last line is shown before the file is closed: only the wait for a key comes after it.
+  ASSERT_TRUE(session.waitForKeyWait()) << "the program does not wait for a key";
   EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")),
             visibleBytes(resultFile(kSampleFormula)));
   session.type("\r");
   const ProgramEnd& end = session.waitForEnd();
-  EXPECT_TRUE(end.exited && end.exit_code == 0) << end.describe();
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
 }
 
 }  // namespace

@@ -28,38 +28,38 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 
 /// What a run shows and writes when amino acids of the sample table have other names.
 struct RenamedReport {
-  std::string screen;       ///< the report on the screen (code page 852)
-  std::string result_file;  ///< the result file
+  std::string screen;      ///< the report on the screen (code page 852)
+  std::string resultFile;  ///< the result file
 };
 
 /// The sample report with Glicin and Alanin renamed; the listing line of Glicin on the screen
 /// can be given apart, for a line that the screen breaks.
-RenamedReport renamedReport(std::string_view glycine_name, std::string_view alanine_name,
-                            std::string_view glycine_screen_line = {}) {
+RenamedReport renamedReport(std::string_view glycineName, std::string_view alanineName,
+                            std::string_view glycineScreenLine = {}) {
   const std::string report = sampleReport();
-  const std::string glycine_line = std::string(glycine_name) + " 75\r\n";
-  const std::string alanine_line = std::string(alanine_name) + " 89\r\n";
-  const std::string screen_glycine_line =
-      glycine_screen_line.empty() ? glycine_line : std::string(glycine_screen_line);
-  return {replaced(replaced(report, "Glicin 75\r\n", screen_glycine_line), "Alanin 89\r\n",
-                   alanine_line),
-          replaced(replaced(resultFile(kSampleFormula), "Glicin 75\r\n", glycine_line),
-                   "Alanin 89\r\n", alanine_line)};
+  const std::string glycineLine = std::string(glycineName) + " 75\r\n";
+  const std::string alanineLine = std::string(alanineName) + " 89\r\n";
+  const std::string screenGlycineLine =
+      glycineScreenLine.empty() ? glycineLine : std::string(glycineScreenLine);
+  return {
+      replaced(replaced(report, "Glicin 75\r\n", screenGlycineLine), "Alanin 89\r\n", alanineLine),
+      replaced(replaced(resultFile(kSampleFormula), "Glicin 75\r\n", glycineLine), "Alanin 89\r\n",
+               alanineLine)};
 }
 
 /// A directory with the sample files, Glicin and Alanin renamed.
-void writeRenamedTable(const TestDirectory& directory, std::string_view glycine_name,
-                       std::string_view alanine_name) {
+void writeRenamedTable(const TestDirectory& directory, std::string_view glycineName,
+                       std::string_view alanineName) {
   directory.writeFile("aminosav.txt",
-                      sampleTableWithNames({{"Glicin", glycine_name}, {"Alanin", alanine_name}}));
+                      sampleTableWithNames({{"Glicin", glycineName}, {"Alanin", alanineName}}));
   directory.copySample("bsa.txt");
 }
 
 /// What the run showed after the clearing of the screen.
 std::string afterClear(const WholeRun& run, Terminal terminal) {
   const bool cleared = run.screen.compare(0, kClearScreen.size(), kClearScreen) == 0;
-  return terminal != Terminal::kNone && cleared ? run.screen.substr(kClearScreen.size())
-                                                : run.screen;
+  return terminal != Terminal::none && cleared ? run.screen.substr(kClearScreen.size())
+                                               : run.screen;
 }
 
 struct ControlByteCase {
@@ -88,7 +88,7 @@ TEST_P(ControlByteTest, ShowsTheGlyphAndNeverTheRawByte) {
   EXPECT_NE(shown.find("Gli" + utf8(control.glyph) + "cin 75\r\n"), std::string::npos)
       << visibleBytes(shown);
   EXPECT_EQ(shown.find(control.byte), std::string::npos) << visibleBytes(shown);
-  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")), visibleBytes(expected.result_file));
+  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")), visibleBytes(expected.resultFile));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          ControlByteCase{"Tab", '\x09', U'\u25CB'},
                                          ControlByteCase{"Delete", '\x7F', U'\u2302'},
                                          ControlByteCase{"Zero", '\x00', U' '}),
-                       ::testing::Values(Terminal::kNone, Terminal::kPseudo)),
+                       ::testing::Values(Terminal::none, Terminal::pseudo)),
     [](const ::testing::TestParamInfo<ControlByteTest::ParamType>& info) {
       return std::get<0>(info.param).name + "_" + terminalName(std::get<1>(info.param));
     });
@@ -108,32 +108,32 @@ class UpperHalfTest : public ::testing::TestWithParam<Terminal> {};
 // Every byte from 0x80 to 0xFF, in two names of 64 bytes that fit on a line.
 TEST_P(UpperHalfTest, ShowsEveryCodePage852Character) {
   const Terminal terminal = GetParam();
-  std::string first_half;
-  std::string second_half;
+  std::string firstHalf;
+  std::string secondHalf;
   for (int byte = 0x80; byte < 0xC0; ++byte) {
-    first_half += static_cast<char>(byte);
-    second_half += static_cast<char>(byte + 0x40);
+    firstHalf += static_cast<char>(byte);
+    secondHalf += static_cast<char>(byte + 0x40);
   }
   TestDirectory directory;
-  writeRenamedTable(directory, first_half, second_half);
-  const RenamedReport expected = renamedReport(first_half, second_half);
+  writeRenamedTable(directory, firstHalf, secondHalf);
+  const RenamedReport expected = renamedReport(firstHalf, secondHalf);
 
   const WholeRun run = runToEnd(directory, terminal, expected.screen, 0);
 
   EXPECT_TRUE(showedReport(run, terminal, expected.screen, 0));
-  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")), visibleBytes(expected.result_file));
+  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")), visibleBytes(expected.resultFile));
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, UpperHalfTest,
-                         ::testing::Values(Terminal::kNone, Terminal::kPseudo),
+                         ::testing::Values(Terminal::none, Terminal::pseudo),
                          [](const ::testing::TestParamInfo<Terminal>& info) {
                            return terminalName(info.param);
                          });
 
 struct WidthCase {
-  std::string name;         ///< the test's name
-  std::string glycine;      ///< the name of Glicin, code page 852
-  std::string screen_line;  ///< its listing line on the screen, line ends included
+  std::string name;        ///< the test's name
+  std::string glycine;     ///< the name of Glicin, code page 852
+  std::string screenLine;  ///< its listing line on the screen, line ends included
 };
 
 void PrintTo(const WidthCase& width, std::ostream* out) {
@@ -148,12 +148,12 @@ TEST_P(LineWidthTest, BreaksAfterTheRightmostColumn) {
   const WidthCase& width = GetParam();
   TestDirectory directory;
   writeRenamedTable(directory, width.glycine, "Alanin");
-  const RenamedReport expected = renamedReport(width.glycine, "Alanin", width.screen_line);
+  const RenamedReport expected = renamedReport(width.glycine, "Alanin", width.screenLine);
 
-  const WholeRun run = runToEnd(directory, Terminal::kOutputRedirected, expected.screen, 0);
+  const WholeRun run = runToEnd(directory, Terminal::outputRedirected, expected.screen, 0);
 
-  EXPECT_TRUE(showedReport(run, Terminal::kOutputRedirected, expected.screen, 0));
-  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")), visibleBytes(expected.result_file));
+  EXPECT_TRUE(showedReport(run, Terminal::outputRedirected, expected.screen, 0));
+  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")), visibleBytes(expected.resultFile));
 }
 
 INSTANTIATE_TEST_SUITE_P(

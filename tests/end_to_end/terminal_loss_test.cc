@@ -21,8 +21,8 @@ using std::chrono::milliseconds;
 constexpr std::chrono::microseconds kMostProcessorTime = milliseconds(500);
 
 struct LossCase {
-  std::string name;     ///< the test's name
-  bool ignore_hang_up;  ///< SIGHUP ignored from the start, as under nohup
+  std::string name;   ///< the test's name
+  bool ignoreHangUp;  ///< SIGHUP ignored from the start, as under nohup
 };
 
 void PrintTo(const LossCase& loss, std::ostream* out) {
@@ -40,29 +40,24 @@ TEST_P(TerminalLossTest, EndsSoonWithoutSpinning) {
   directory.copySample("aminosav.txt");
   directory.copySample("bsa.txt");
   TerminalOptions options;
-  options.ignore_hang_up = loss.ignore_hang_up;
+  options.ignoreHangUp = loss.ignoreHangUp;
   TerminalSession session(directory.path(), options);
   ASSERT_TRUE(session.waitForScreen(screenText(cysteineLine(12))))
       << visibleBytes(session.screen());
-  ASSERT_TRUE(session.waitForKeyMode());
-  // Time to settle in its wait for Enter, where it stays.
-  session.idle(milliseconds(200));
-  ASSERT_TRUE(session.running());
+  ASSERT_TRUE(session.waitForKeyWait()) << "the program does not wait for a key";
 
   session.closeMaster();
-  // A second of the lost terminal, unless it has ended before.
-  session.idle(milliseconds(1000));
   const ProgramEnd& end = session.waitForEnd();
 
   // Also a program that had to be killed shows whether it waited or spun until then.
-  EXPECT_LT(end.processor_time, kMostProcessorTime)
-      << "user and system time " << end.processor_time.count() << " us";
-  ASSERT_TRUE(end.ended && !end.stopped) << end.describe();
-  if (loss.ignore_hang_up) {
+  EXPECT_LT(end.processorTime, kMostProcessorTime)
+      << "user and system time " << end.processorTime.count() << " us";
+  ASSERT_TRUE(end.ended) << end.describe();
+  if (loss.ignoreHangUp) {
     // The keyboard has come to its end: the wait is over as after Enter.
-    EXPECT_TRUE(end.exited && end.exit_code == 0) << end.describe();
+    EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
   } else {
-    EXPECT_TRUE((end.exited && end.exit_code == 0) || end.signal == SIGHUP) << end.describe();
+    EXPECT_TRUE((end.exited && end.exitCode == 0) || end.signal == SIGHUP) << end.describe();
   }
 }
 

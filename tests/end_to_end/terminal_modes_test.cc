@@ -23,9 +23,9 @@ namespace {
 struct EndingCase {
   std::string name;                ///< the test's name
   std::vector<std::string> files;  ///< the sample files there; a missing one stops the run
-  bool reaches_final_wait;         ///< it waits for Enter before it is ended
-  std::function<void(TerminalSession&)> end_it;  ///< what ends the wait
-  int exit_code;  ///< the exit code; -1: ended by the signal, any way
+  bool reachesFinalWait;           ///< it waits for Enter before it is ended
+  std::function<void(TerminalSession&)> endIt;  ///< what ends the wait
+  int exitCode;                                 ///< the exit code; -1: ended by the signal, any way
 };
 
 void PrintTo(const EndingCase& ending, std::ostream* out) {
@@ -55,20 +55,20 @@ TEST_P(TerminalModesTest, ModesAreGivenBackAtTheEnd) {
   }
   TerminalSession session(directory.path());
 
-  if (ending.reaches_final_wait) {
+  if (ending.reachesFinalWait) {
     ASSERT_TRUE(session.waitForScreen(screenText(cysteineLine(12))))
         << visibleBytes(session.screen());
-    ASSERT_TRUE(session.waitForKeyMode());
+    ASSERT_TRUE(session.waitForKeyWait()) << "the program does not wait for a key";
     const termios waiting = session.modesNow();
     EXPECT_EQ(waiting.c_lflag & ICANON, 0u) << describeModes(waiting);
     EXPECT_EQ(waiting.c_lflag & ECHO, 0u) << describeModes(waiting);
   }
-  ending.end_it(session);
+  ending.endIt(session);
   const ProgramEnd& end = session.waitForEnd();
 
-  ASSERT_TRUE(end.ended && !end.stopped) << end.describe();
-  if (ending.exit_code >= 0) {
-    EXPECT_TRUE(end.exited && end.exit_code == ending.exit_code) << end.describe();
+  ASSERT_TRUE(end.ended) << end.describe();
+  if (ending.exitCode >= 0) {
+    EXPECT_TRUE(end.exited && end.exitCode == ending.exitCode) << end.describe();
   }
   EXPECT_TRUE(sameModes(session.modesAfter(), session.modesBefore()));
 }
@@ -77,5 +77,23 @@ INSTANTIATE_TEST_SUITE_P(Endings, TerminalModesTest, ::testing::ValuesIn(endingC
                          [](const ::testing::TestParamInfo<EndingCase>& info) {
                            return info.param.name;
                          });
+
+// A terminal set to strip the eighth bit of its input (`stty istrip`) would break every typed
+// UTF-8 character: the key mode takes whole bytes, and the user's setting comes back at the end.
+TEST(KeyModeTest, TypedUtf8ArrivesWholeOnATerminalThatStripsTheEighthBit) {
+  TerminalOptions options;
+  options.extraInputModes = ISTRIP;
+  WaitingProgram program(options);
+  ASSERT_TRUE(program.waitForTheWait());
+
+  ASSERT_TRUE(program.session().typeKey("\xC3\xA9"));
+  program.session().type("\r");
+  const ProgramEnd& end = program.session().waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\n\xC3\xA9\r\n"));
+  EXPECT_NE(program.session().modesBefore().c_iflag & ISTRIP, 0U);
+  EXPECT_TRUE(sameModes(program.session().modesAfter(), program.session().modesBefore()));
+}
 
 }  // namespace

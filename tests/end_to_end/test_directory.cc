@@ -1,5 +1,6 @@
 #include "test_directory.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +59,20 @@ void TestDirectory::makeDirectory(std::string_view name) const {
 
 void TestDirectory::makeSymbolicLink(std::string_view name, std::string_view target) const {
   std::filesystem::create_symlink(target, pathOf(name));
+}
+
+void TestDirectory::makeFifo(std::string_view name) const {
+  if (mkfifo(pathOf(name).c_str(), 0666) != 0) {
+    throw std::system_error(errno, std::generic_category(), "mkfifo " + pathOf(name));
+  }
+}
+
+void TestDirectory::setMode(std::string_view name, unsigned mode) const {
+  std::filesystem::permissions(pathOf(name), static_cast<std::filesystem::perms>(mode));
+}
+
+unsigned TestDirectory::modeOf(std::string_view name) const {
+  return static_cast<unsigned>(std::filesystem::status(pathOf(name)).permissions()) & 07777U;
 }
 
 bool TestDirectory::exists(std::string_view name) const {

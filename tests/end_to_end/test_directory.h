@@ -25,6 +25,12 @@ class TestDirectory {
   void makeDirectory(std::string_view name) const;
   /// Creates a symbolic link to target.
   void makeSymbolicLink(std::string_view name, std::string_view target) const;
+  /// Creates a FIFO, a named pipe: opening it blocks until its other side is opened too.
+  void makeFifo(std::string_view name) const;
+  /// Sets the permission bits of an entry.
+  void setMode(std::string_view name, unsigned mode) const;
+  /// The permission bits of an entry.
+  unsigned modeOf(std::string_view name) const;
 
   /// True when an entry of that name exists (a symbolic link counts as itself).
   bool exists(std::string_view name) const;

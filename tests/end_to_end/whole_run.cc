@@ -23,19 +23,19 @@ std::string lastLine(std::string_view text) {
   if (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n") {
     text.remove_suffix(2);
   }
-  const std::size_t line_end = text.rfind("\r\n");
-  return std::string(line_end == std::string_view::npos ? text : text.substr(line_end + 2));
+  const std::size_t lineEnd = text.rfind("\r\n");
+  return std::string(lineEnd == std::string_view::npos ? text : text.substr(lineEnd + 2));
 }
 
 }  // namespace
 
 std::string terminalName(Terminal terminal) {
   switch (terminal) {
-    case Terminal::kNone:
+    case Terminal::none:
       return "NoTerminal";
-    case Terminal::kPseudo:
+    case Terminal::pseudo:
       return "Terminal";
-    case Terminal::kOutputRedirected:
+    case Terminal::outputRedirected:
       return "TerminalOutputRedirected";
   }
   return "";
@@ -46,59 +46,67 @@ void PrintTo(Terminal terminal, std::ostream* out) {
 }
 
 WholeRun runToEnd(const TestDirectory& directory, Terminal terminal, std::string_view report,
-                  int error_number, const ProgramEnvironment& environment) {
+                  int errorNumber, const RunOptions& options) {
   WholeRun run;
-  if (terminal == Terminal::kNone) {
-    PipeOptions pipe_options;
-    pipe_options.environment = environment;
-    const PipeRun pipe_run =
-        runWithoutTerminal(directory.path(), error_number == 0 ? "\n" : "", pipe_options);
-    run.end = pipe_run.end;
-    run.screen = pipe_run.output;
-    run.output = pipe_run.output;
-    run.error_output = pipe_run.error_output;
+  if (terminal == Terminal::none) {
+    PipeOptions pipeOptions;
+    static_cast<RunOptions&>(pipeOptions) = options;
+    const PipeRun pipeRun =
+        runWithoutTerminal(directory.path(), errorNumber == 0 ? "\n" : "", pipeOptions);
+    run.end = pipeRun.end;
+    run.screen = pipeRun.output;
+    run.output = pipeRun.output;
+    run.errorOutput = pipeRun.errorOutput;
     return run;
   }
-  TerminalOptions options;
-  options.standard_output_to_pipe = terminal == Terminal::kOutputRedirected;
-  options.environment = environment;
-  TerminalSession session(directory.path(), options);
-  // Enter only once the report's last line is out and the program reads keys. A program that
-  // stopped earlier has ended by then, and the waits give up at once.
+  TerminalOptions terminalOptions;
+  static_cast<RunOptions&>(terminalOptions) = options;
+  terminalOptions.output =
+      terminal == Terminal::outputRedirected ? StandardStream::pipe : StandardStream::terminal;
+  TerminalSession session(directory.path(), terminalOptions);
+  // Enter once the report's last line is out: the program keeps keys typed ahead for its final
+  // wait. A program that stopped earlier has ended by then, and the wait gives up at once.
   const bool reported = session.waitForScreen(lastLine(screenText(report)));
-  if (reported && error_number == 0 && session.waitForKeyMode()) {
+  if (reported && errorNumber == 0) {
     session.type("\r");
   }
-  // A program that has not shown its report in all that time is not going to.
-  run.end = session.waitForEnd(reported ? kStepTimeout : std::chrono::milliseconds(500));
+  // A run that is to stop never comes to the final wait: one that sits there is not going to
+  // stop. Nor is a program that has not shown its report in all that time going to.
+  const bool waitsInstead =
+      reported && errorNumber != 0 && session.waitUntil([&] { return session.waitsForKey(); });
+  run.end = session.waitForEnd(waitsInstead ? std::chrono::milliseconds(0)
+                               : reported   ? kStepTimeout
+                                            : std::chrono::milliseconds(500));
   run.screen = session.screen();
   run.output = session.output();
+  run.modesBefore = session.modesBefore();
+  run.modesAfter = session.modesAfter();
   return run;
 }
 
-::testing::AssertionResult isErrorReport(std::string_view text, int error_number) {
-  if (std::regex_match(text.begin(), text.end(), std::regex(errorReportPattern(error_number)))) {
+::testing::AssertionResult isErrorReport(std::string_view text, int errorNumber) {
+  if (std::regex_match(text.begin(), text.end(), std::regex(errorReportPattern(errorNumber)))) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
-         << "not the error report of " << error_number << ": \"" << visibleBytes(text) << "\"";
+         << "not the error report of " << errorNumber << ": \"" << visibleBytes(text) << "\"";
 }
 
 ::testing::AssertionResult showedReport(const WholeRun& run, Terminal terminal,
-                                        std::string_view report, int error_number) {
-  if (!run.end.exited || run.end.exit_code != error_number) {
+                                        std::string_view report, int errorNumber) {
+  if (!run.end.exited || run.end.exitCode != errorNumber) {
     return ::testing::AssertionFailure()
-           << "expected exit code " << error_number << ", got " << run.end.describe()
+           << "expected exit code " << errorNumber << ", got " << run.end.describe()
            << "\n  screen: \"" << visibleBytes(run.screen) << "\"\n  output: \""
            << visibleBytes(run.output) << "\"";
   }
   const std::string shown = screenText(report);
-  if (terminal == Terminal::kNone) {
-    if (!run.error_output.empty()) {
+  if (terminal == Terminal::none) {
+    if (!run.errorOutput.empty()) {
       return ::testing::AssertionFailure()
-             << "standard error is not empty: \"" << visibleBytes(run.error_output) << "\"";
+             << "standard error is not empty: \"" << visibleBytes(run.errorOutput) << "\"";
     }
-    if (error_number == 0) {
+    if (errorNumber == 0) {
       return sameBytes("standard output", run.output, shown);
     }
     const std::string_view output = run.output;
@@ -106,33 +114,33 @@ WholeRun runToEnd(const TestDirectory& directory, Terminal terminal, std::string
       return sameBytes("standard output before the error report",
                        output.substr(0, std::min(output.size(), shown.size())), shown);
     }
-    return isErrorReport(output.substr(shown.size()), error_number);
+    return isErrorReport(output.substr(shown.size()), errorNumber);
   }
 
   const std::string screen = std::string(kClearScreen) + shown;
-  if (terminal == Terminal::kOutputRedirected || error_number == 0) {
-    const std::string ending = error_number == 0 ? "\r\n" : "";
+  if (terminal == Terminal::outputRedirected || errorNumber == 0) {
+    const std::string ending = errorNumber == 0 ? "\r\n" : "";
     ::testing::AssertionResult same = sameBytes("terminal", run.screen, screen + ending);
     if (!same) {
       return same;
     }
-    if (terminal == Terminal::kPseudo || error_number == 0) {
+    if (terminal == Terminal::pseudo || errorNumber == 0) {
       return sameBytes("standard output", run.output, "");
     }
-    return isErrorReport(run.output, error_number);
+    return isErrorReport(run.output, errorNumber);
   }
   // The report reaches the terminal after the program has given the terminal its modes back,
   // and those turn its LF into CR LF.
-  const std::string_view shown_screen = run.screen;
-  if (shown_screen.substr(0, screen.size()) != screen) {
+  const std::string_view shownScreen = run.screen;
+  if (shownScreen.substr(0, screen.size()) != screen) {
     return sameBytes("terminal before the error report",
-                     shown_screen.substr(0, std::min(shown_screen.size(), screen.size())), screen);
+                     shownScreen.substr(0, std::min(shownScreen.size(), screen.size())), screen);
   }
-  std::string report_line(shown_screen.substr(screen.size()));
-  if (report_line.size() >= 3 && report_line.compare(report_line.size() - 3, 3, "\r\r\n") == 0) {
-    report_line.erase(report_line.size() - 3, 1);
+  std::string reportLine(shownScreen.substr(screen.size()));
+  if (reportLine.size() >= 3 && reportLine.compare(reportLine.size() - 3, 3, "\r\r\n") == 0) {
+    reportLine.erase(reportLine.size() - 3, 1);
   }
-  return isErrorReport(report_line, error_number);
+  return isErrorReport(reportLine, errorNumber);
 }
 
 std::string describeModes(const termios& modes) {
@@ -160,4 +168,32 @@ std::string describeModes(const termios& modes) {
   }
   return ::testing::AssertionFailure() << "modes differ\n  actual:   " << describeModes(actual)
                                        << "\n  expected: " << describeModes(expected);
+}
+
+std::string sampleLastLine() {
+  return screenText(cysteineLine(12));
+}
+
+WaitingProgram::WaitingProgram(const TerminalOptions& options) {
+  directory_.copySample("aminosav.txt");
+  directory_.copySample("bsa.txt");
+  session_.emplace(directory_.path(), options);
+}
+
+::testing::AssertionResult WaitingProgram::waitForTheWait() {
+  if (!session_->waitForScreen(sampleLastLine())) {
+    return ::testing::AssertionFailure()
+           << "no report; the terminal shows \"" << visibleBytes(session_->screen()) << "\"";
+  }
+  if (!session_->waitForKeyWait()) {
+    return ::testing::AssertionFailure() << "the program does not wait for a key";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string WaitingProgram::afterReport() const {
+  const std::string last = sampleLastLine();
+  const std::string& screen = session_->screen();
+  const std::size_t at = screen.find(last);
+  return at == std::string::npos ? "(no report) " + screen : screen.substr(at + last.size());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 int FakeFileService::openCount() const {
   return static_cast<int>(
@@ -9,7 +10,7 @@ int FakeFileService::openCount() const {
 }
 
 ErrorNumber FakeFileService::openForReading(const char* name, FileHandle& handle) {
-  requests.emplace_back(std::string("open ") + name);
+  record(std::string("open ") + name);
   if (auto error = openErrors.find(name); error != openErrors.end()) {
     return error->second;
   }
@@ -22,7 +23,7 @@ ErrorNumber FakeFileService::openForReading(const char* name, FileHandle& handle
 }
 
 ErrorNumber FakeFileService::createForWriting(const char* name, FileHandle& handle) {
-  requests.emplace_back(std::string("create ") + name);
+  record(std::string("create ") + name);
   if (auto error = openErrors.find(name); error != openErrors.end()) {
     return error->second;
   }
@@ -34,7 +35,7 @@ ErrorNumber FakeFileService::createForWriting(const char* name, FileHandle& hand
 
 ErrorNumber FakeFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
                                   std::size_t& got) {
-  requests.emplace_back("read " + std::to_string(capacity));
+  record("read " + std::to_string(capacity));
   ++readCalls;
   got = 0;
   if (handle < 0 || static_cast<std::size_t>(handle) >= open_.size() || !open_[handle].isOpen) {
@@ -53,7 +54,7 @@ ErrorNumber FakeFileService::read(FileHandle handle, unsigned char* buffer, std:
 
 ErrorNumber FakeFileService::write(FileHandle handle, const unsigned char* bytes,
                                    std::size_t count) {
-  requests.emplace_back("write " + std::to_string(count));
+  record("write " + std::to_string(count));
   writeSizes.push_back(count);
   if (handle < 0 || static_cast<std::size_t>(handle) >= open_.size() || !open_[handle].isOpen) {
     return kInvalidFileHandle;
@@ -68,7 +69,7 @@ ErrorNumber FakeFileService::write(FileHandle handle, const unsigned char* bytes
 }
 
 ErrorNumber FakeFileService::close(FileHandle handle) {
-  requests.emplace_back("close");
+  record("close");
   if (handle < 0 || static_cast<std::size_t>(handle) >= open_.size() || !open_[handle].isOpen) {
     return kInvalidFileHandle;
   }
@@ -76,25 +77,30 @@ ErrorNumber FakeFileService::close(FileHandle handle) {
   return closeError;
 }
 
+void FakeFileService::record(std::string request) {
+  events_.push_back(request);
+  requests.push_back(std::move(request));
+}
+
 void FakeConsole::start() {
   ++starts;
-  events.emplace_back("start");
+  events_.emplace_back("start");
 }
 
 void FakeConsole::restore() {
   ++restores;
-  events.emplace_back("restore");
+  events_.emplace_back("restore");
 }
 
 void FakeConsole::clearScreen() {
   ++clears;
-  events.emplace_back("clear");
+  events_.emplace_back("clear");
 }
 
 void FakeConsole::show(const unsigned char* bytes, std::size_t count) {
   screen.append(reinterpret_cast<const char*>(bytes), count);
   passes.push_back(count);
-  events.emplace_back("show");
+  events_.emplace_back("show");
 }
 
 Key FakeConsole::readKey() {
@@ -127,15 +133,33 @@ bool FakeConsole::breakPending() {
 void FakeConsole::discardTypeAhead() {
   ++discards;
   keys.clear();
-  events.emplace_back("discard");
+  events_.emplace_back("discard");
 }
 
 void FakeProcess::writeStandardOutput(const char* bytes, std::size_t count) {
   standardOutput.append(bytes, count);
+  events_.push_back("stdout " + std::string(bytes, count));
 }
 
 void FakeProcess::exit(int code) {
+  events_.push_back("exit " + std::to_string(code));
   throw ProgramExit{code};
+}
+
+bool hasInOrder(const EventLog& events, std::initializer_list<std::string_view> expected) {
+  auto next = events.begin();
+  for (std::string_view wanted : expected) {
+    next = std::find_if(next, events.end(), [wanted](std::string_view event) {
+      return event == wanted ||
+             (event.size() > wanted.size() && event.substr(0, wanted.size()) == wanted &&
+              event[wanted.size()] == ' ');
+    });
+    if (next == events.end()) {
+      return false;
+    }
+    ++next;
+  }
+  return true;
 }
 
 Key characterKey(const std::string& bytes) {

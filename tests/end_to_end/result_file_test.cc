@@ -1,0 +1,186 @@
+// What keeps "eredmeny.txt" from being created or written: a read-only file of that name, for
+// root too; a limit on the size of files; a directory with no room for a new entry; a current
+// directory that no longer exists. Each stops the run with its own error number.
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+#include "sample_report.h"
+#include "screen_text.h"
+#include "test_directory.h"
+#include "whole_run.h"
+
+namespace {
+
+/// Names for the terminals of a run that a test goes through.
+std::string terminalCaseName(const std::string& name, Terminal terminal) {
+  return name + "_" + terminalName(terminal);
+}
+
+const auto kAllTerminals =
+    ::testing::Values(Terminal::none, Terminal::pseudo, Terminal::outputRedirected);
+
+struct ExistingFileCase {
+  std::string name;  ///< the test's name
+  unsigned mode;     ///< the permission bits of the existing "eredmeny.txt"
+  bool readOnly;     ///< no write bit at all: the file counts as read-only, for root too
+};
+
+void PrintTo(const ExistingFileCase& existing, std::ostream* out) {
+  *out << existing.name;
+}
+
+class ExistingResultFileTest
+    : public ::testing::TestWithParam<std::tuple<ExistingFileCase, Terminal>> {};
+
+// A file whose mode has no write bit is read-only as on the PC, whoever runs the program: the
+// run stops right after the clearing of the screen, and leaves the file as it was. A single write
+// bit, even without read bits, lets the run empty it and write its report.
+TEST_P(ExistingResultFileTest, ReadOnlyFileStopsTheRunUntouched) {
+  const auto& [existing, terminal] = GetParam();
+  const std::string oldResult = "3. feladat\r\nfrom an earlier run\r\n";
+  TestDirectory directory;
+  directory.copySample("aminosav.txt");
+  directory.copySample("bsa.txt");
+  directory.writeFile("eredmeny.txt", oldResult);
+  directory.setMode("eredmeny.txt", existing.mode);
+
+  const std::string report = existing.readOnly ? "" : sampleReport();
+  const int errorNumber = existing.readOnly ? 5 : 0;
+  const WholeRun run = runToEnd(directory, terminal, report, errorNumber);
+
+  EXPECT_TRUE(showedReport(run, terminal, report, errorNumber));
+  EXPECT_EQ(directory.modeOf("eredmeny.txt"), existing.mode);
+  directory.setMode("eredmeny.txt", 0600);  // so that the test can read it, root or not
+  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")),
+            visibleBytes(existing.readOnly ? oldResult : resultFile(kSampleFormula)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ExistingResultFileTest,
+    ::testing::Combine(::testing::Values(ExistingFileCase{"ReadableForAll", 0444, true},
+                                         ExistingFileCase{"ReadableAndExecutable", 0555, true},
+                                         ExistingFileCase{"ReadableForTheOwner", 0400, true},
+                                         ExistingFileCase{"NoPermissions", 0000, true},
+                                         ExistingFileCase{"WritableOnly", 0200, false},
+                                         ExistingFileCase{"Writable", 0644, false}),
+                       kAllTerminals),
+    [](const ::testing::TestParamInfo<ExistingResultFileTest::ParamType>& info) {
+      return terminalCaseName(std::get<0>(info.param).name, std::get<1>(info.param));
+    });
+
+struct SizeLimitCase {
+  std::string name;  ///< the test's name
+  rlim_t limit;      ///< RLIMIT_FSIZE of the program, in bytes
+};
+
+void PrintTo(const SizeLimitCase& sizeLimit, std::ostream* out) {
+  *out << sizeLimit.name;
+}
+
+class FileSizeLimitTest : public ::testing::TestWithParam<std::tuple<SizeLimitCase, Terminal>> {};
+
+// The first block of the result file goes out when its 128th byte is written, within a line of
+// the listing: the disk takes the bytes up to the limit, and the short write is error 101, as on
+// a full disk; the signal of the limit ends nothing.
+TEST_P(FileSizeLimitTest, StopsWithError101AtTheFirstBlock) {
+  const auto& [sizeLimit, terminal] = GetParam();
+  TestDirectory directory;
+  directory.copySample("aminosav.txt");
+  directory.copySample("bsa.txt");
+  RunOptions options;
+  options.limits = {{RLIMIT_FSIZE, sizeLimit.limit}};
+
+  const std::string screen = linesThroughByte(sampleMassListing(), 128);
+  const WholeRun run = runToEnd(directory, terminal, screen, 101, options);
+
+  EXPECT_TRUE(showedReport(run, terminal, screen, 101));
+  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")),
+            visibleBytes(resultFile(kSampleFormula).substr(0, sizeLimit.limit)));
+  if (terminal != Terminal::none) {
+    EXPECT_TRUE(sameModes(run.modesAfter, run.modesBefore));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, FileSizeLimitTest,
+                         ::testing::Combine(::testing::Values(SizeLimitCase{"HundredBytes", 100},
+                                                              SizeLimitCase{"NoBytes", 0}),
+                                            kAllTerminals),
+                         [](const ::testing::TestParamInfo<FileSizeLimitTest::ParamType>& info) {
+                           return terminalCaseName(std::get<0>(info.param).name,
+                                                   std::get<1>(info.param));
+                         });
+
+/// Writes a file with these bytes in the current directory, from a child; false on failure.
+bool writeFileHere(const std::string& name, const std::string& bytes) {
+  const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) {
+    return false;
+  }
+  const bool written =
+      write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  return close(file) == 0 && written;
+}
+
+/// Makes the child's directory a file system that holds both sample files and has no room for
+/// one more entry: a tmpfs with an inode for the directory and each file and no more, mounted in
+/// a mount namespace of the child's own, so that nothing of it reaches the test.
+std::function<bool()> directoryWithoutRoom(const std::string& path) {
+  const std::string table = readSampleFile("aminosav.txt");
+  const std::string sequence = readSampleFile("bsa.txt");
+  return [path, table, sequence] {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", path.c_str(), "tmpfs", 0, "nr_inodes=3,size=1m") == 0 &&
+           chdir(path.c_str()) == 0 && writeFileHere("aminosav.txt", table) &&
+           writeFileHere("bsa.txt", sequence);
+  };
+}
+
+class CreationErrorTest : public ::testing::TestWithParam<Terminal> {};
+
+// No free inode: the new entry finds no room, which is access denied (5), not a short write.
+TEST_P(CreationErrorTest, NoRoomForANewEntryIsAccessDenied) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "mounting a file system of its own needs root";
+  }
+  const Terminal terminal = GetParam();
+  TestDirectory directory;
+  RunOptions options;
+  options.childSetup = directoryWithoutRoom(directory.path());
+
+  const WholeRun run = runToEnd(directory, terminal, "", 5, options);
+
+  EXPECT_TRUE(showedReport(run, terminal, "", 5));
+}
+
+// The program runs in a directory that has been removed: its path is not found (3).
+TEST_P(CreationErrorTest, RemovedCurrentDirectoryIsPathNotFound) {
+  const Terminal terminal = GetParam();
+  TestDirectory directory;
+  RunOptions options;
+  options.childSetup = [path = directory.path()] { return rmdir(path.c_str()) == 0; };
+
+  const WholeRun run = runToEnd(directory, terminal, "", 3, options);
+
+  EXPECT_TRUE(showedReport(run, terminal, "", 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, CreationErrorTest, kAllTerminals,
+                         [](const ::testing::TestParamInfo<Terminal>& info) {
+                           return terminalName(info.param);
+                         });
+
+}  // namespace

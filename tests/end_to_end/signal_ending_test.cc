@@ -1,0 +1,146 @@
+// Signals sent from outside during the final wait on a terminal: every signal that ends the
+// program gives the terminal its modes back and then ends it as that signal does; a stop gives
+// the terminal back while the program is stopped and takes it again on continue; the signals of
+// a full file and a broken pipe do not end it.
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+#include "whole_run.h"
+
+namespace {
+
+struct SignalCase {
+  std::string name;  ///< the test's name
+  int number;        ///< the signal
+};
+
+void PrintTo(const SignalCase& signalCase, std::ostream* out) {
+  *out << signalCase.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<SignalCase>& info) {
+  return info.param.name;
+}
+
+/// The signals whose default action ends the program, with or without a core file.
+std::vector<SignalCase> endingSignals() {
+  return {
+      {"Terminate", SIGTERM},
+      {"HangUp", SIGHUP},
+      {"Quit", SIGQUIT},
+      {"User1", SIGUSR1},
+      {"User2", SIGUSR2},
+      {"Alarm", SIGALRM},
+      {"VirtualAlarm", SIGVTALRM},
+      {"Profiling", SIGPROF},
+      {"ProcessorLimit", SIGXCPU},
+      {"PowerFailure", SIGPWR},
+      {"BadSystemCall", SIGSYS},
+      {"Trap", SIGTRAP},
+      {"Abort", SIGABRT},
+      {"SegmentationFault", SIGSEGV},
+      {"BusError", SIGBUS},
+      {"FloatingPointError", SIGFPE},
+      {"IllegalInstruction", SIGILL},
+      {"StackFault", SIGSTKFLT},
+      {"RealTimeFirst", SIGRTMIN},
+      {"RealTimeSecond", SIGRTMIN + 1},
+      {"RealTimeLast", SIGRTMAX},
+  };
+}
+
+class SignalEndingTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalEndingTest, EndsByThatSignalWithTheTerminalGivenBack) {
+  const SignalCase& signalCase = GetParam();
+  TerminalOptions options;
+  // A program built with AddressSanitizer would otherwise take these signals from outside for
+  // faults of its own, and report them instead of ending by them.
+  options.environment.extra = {"ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0"};
+  WaitingProgram program(options);
+  ASSERT_TRUE(program.waitForTheWait());
+
+  program.session().sendSignal(signalCase.number);
+  const ProgramEnd& end = program.session().waitForEnd();
+
+  EXPECT_TRUE(end.ended && !end.exited && end.signal == signalCase.number)
+      << "expected the end by signal " << signalCase.number << ", got " << end.describe();
+  EXPECT_TRUE(sameModes(program.session().modesAfter(), program.session().modesBefore()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest, ::testing::ValuesIn(endingSignals()), caseName);
+
+/// Whether the terminal is in the program's key mode: single keys, no echo of its own.
+bool inKeyMode(const termios& modes) {
+  return (modes.c_lflag & (ICANON | ECHO)) == 0;
+}
+
+class StopFromOutsideTest : public ::testing::TestWithParam<SignalCase> {};
+
+// As an interactive shell runs it: the program in a foreground process group of its own. The
+// stop signal comes from outside, as from `kill -TSTP`; the program's own key mode has no stop
+// key.
+TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndTakesItAgainOnContinue) {
+  const SignalCase& signalCase = GetParam();
+  TerminalOptions options;
+  options.jobControl = true;
+  WaitingProgram program(options);
+  ASSERT_TRUE(program.waitForTheWait());
+  TerminalSession& session = program.session();
+
+  session.sendSignal(signalCase.number);
+  ASSERT_EQ(session.waitForStop(), signalCase.number) << "the program did not stop";
+  EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()))
+      << "the terminal's modes while the program is stopped";
+
+  session.sendSignal(SIGCONT);
+  ASSERT_TRUE(session.waitForModes(inKeyMode)) << describeModes(session.modesNow());
+  ASSERT_TRUE(session.waitForKeyWait());
+  const std::size_t before = session.screen().size();
+  session.type("x");
+  EXPECT_TRUE(session.waitForScreen("x", before)) << "no echo after the continue";
+  session.type("\r");
+  const ProgramEnd& end = session.waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_TRUE(sameModes(session.modesAfter(), session.modesBefore()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopFromOutsideTest,
+                         ::testing::Values(SignalCase{"TerminalStop", SIGTSTP},
+                                           SignalCase{"BackgroundRead", SIGTTIN},
+                                           SignalCase{"BackgroundWrite", SIGTTOU}),
+                         caseName);
+
+class SignalNotEndingTest : public ::testing::TestWithParam<SignalCase> {};
+
+// A full file and a broken pipe are the program's own errors to report, never its end.
+TEST_P(SignalNotEndingTest, KeepsWaitingForEnter) {
+  const SignalCase& signalCase = GetParam();
+  WaitingProgram program;
+  ASSERT_TRUE(program.waitForTheWait());
+  TerminalSession& session = program.session();
+
+  session.sendSignal(signalCase.number);
+  ASSERT_TRUE(session.waitForSignalTaken(signalCase.number));
+  EXPECT_TRUE(session.waitForKeyWait()) << "the program no longer waits for a key";
+  session.type("\r");
+  const ProgramEnd& end = session.waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_TRUE(sameModes(session.modesAfter(), session.modesBefore()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalNotEndingTest,
+                         ::testing::Values(SignalCase{"FileSizeLimit", SIGXFSZ},
+                                           SignalCase{"BrokenPipe", SIGPIPE}),
+                         caseName);
+
+}  // namespace
