@@ -96,29 +96,41 @@ TEST_F(ProgramTest, AMissingSequenceLeavesOnlyTheFullBlocksOfTheResultFile) {
   EXPECT_EQ(fake.events.back(), "exit 2");
 }
 
-TEST_F(ProgramTest, ASequenceThatCannotBeSummedStopsWith201AfterTheTitle) {
-  const std::string upToTheTitle = kSampleResult.substr(0, kSampleResult.find("C 3071"));
+/// A "bsa.txt" that cannot be summed, and what makes it so.
+struct UnsummableCase {
+  const char* what;      ///< the test's name
+  std::string sequence;  ///< the file's bytes
+};
+
+void PrintTo(const UnsummableCase& unsummable, std::ostream* out) {
+  *out << unsummable.what;
+}
+
+std::string thousandAndOneLetters() {
   std::string tooLong;
   for (int i = 0; i < 1001; ++i) {
     tooLong += "G\r\n";
   }
-  const std::pair<const char*, std::string> cases[] = {
-      {"a letter without an entry", "M\r\nK\r\nm\r\nW\r\n"},
-      {"an empty line, whose letter is its CR", "M\r\n\r\nK\r\n"},
-      {"a 1001st letter", tooLong},
-  };
-  for (const auto& [what, sequence] : cases) {
-    SCOPED_TRACE(what);
-    fake = FakePlatform{};
-    state = std::make_unique<ProgramState>();
-    state->frame.platform = fake.platform();
-    fake.files.files["aminosav.txt"] = sampleFile("aminosav.txt");
-    fake.files.files["bsa.txt"] = sequence;
-    EXPECT_EQ(run(), kValueOutOfRange);
-    EXPECT_EQ(fake.console.screen, upToTheTitle);
-    EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 201 at ");
-  }
+  return tooLong;
 }
+
+class UnsummableSequenceTest : public ProgramTest,
+                               public ::testing::WithParamInterface<UnsummableCase> {};
+
+TEST_P(UnsummableSequenceTest, StopsWith201AfterTheTitle) {
+  const std::string upToTheTitle = kSampleResult.substr(0, kSampleResult.find("C 3071"));
+  fake.files.files["bsa.txt"] = GetParam().sequence;
+  EXPECT_EQ(run(), kValueOutOfRange);
+  EXPECT_EQ(fake.console.screen, upToTheTitle);
+  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 201 at ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, UnsummableSequenceTest,
+    ::testing::Values(UnsummableCase{"LetterWithoutAnEntry", "M\r\nK\r\nm\r\nW\r\n"},
+                      UnsummableCase{"EmptyLineWhoseLetterIsItsCarriageReturn", "M\r\n\r\nK\r\n"},
+                      UnsummableCase{"ThousandAndFirstLetter", thousandAndOneLetters()}),
+    [](const ::testing::TestParamInfo<UnsummableCase>& info) { return info.param.what; });
 
 TEST_F(ProgramTest, AMissingTableStopsWithAClearedScreenAndAnEmptyResultFile) {
   fake.files.files.erase("aminosav.txt");

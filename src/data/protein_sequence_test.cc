@@ -113,6 +113,8 @@ TEST_F(ProteinSequenceTest, FailuresOfTheFile) {
 /// per read, so that the input file's block may end after any byte.
 class ShortReadFileService : public FakeFileService {
  public:
+  using FakeFileService::FakeFileService;
+
   std::size_t blockLimit = InputFile::kBufferSize;
 
   ErrorNumber read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
@@ -158,7 +160,7 @@ template <typename Load>
 LoadOutcome loadWith(Load load, const std::string& contents, std::size_t blockLimit,
                      int failingRead) {
   FakePlatform fake;
-  ShortReadFileService files;
+  ShortReadFileService files(fake.events);
   files.blockLimit = blockLimit;
   files.files["bsa.txt"] = contents;
   if (failingRead > 0) {

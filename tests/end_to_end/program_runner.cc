@@ -235,7 +235,11 @@ bool ProgramSession::waitForBytesRead(std::uint64_t count, std::chrono::millisec
 }
 
 bool ProgramSession::waitForSignalTaken(int signalNumber, std::chrono::milliseconds timeout) {
-  return waitUntil([&] { return !isSignalPending(program_, signalNumber); }, timeout);
+  return waitUntil(
+      [&] {
+        return !isSignalPending(program_, signalNumber) || isSignalBlocked(program_, signalNumber);
+      },
+      timeout);
 }
 
 int ProgramSession::waitForStop(std::chrono::milliseconds timeout) {

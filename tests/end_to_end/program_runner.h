@@ -110,8 +110,8 @@ class ProgramSession {
   std::uint64_t bytesRead() const;
   /// Waits until the program has read at least that many bytes in all (see `bytesRead`).
   bool waitForBytesRead(std::uint64_t count, std::chrono::milliseconds timeout = kStepTimeout);
-  /// Waits until a signal sent to the program is no longer pending: the program has ignored
-  /// it, handled it or ended by it.
+  /// Waits until a signal sent to the program has been taken: it is no longer pending (the
+  /// program has ignored it, handled it or ended by it), or the program holds it back.
   bool waitForSignalTaken(int signalNumber, std::chrono::milliseconds timeout = kStepTimeout);
   /// With job control: waits until the leader reports the program stopped, and gives the signal
   /// that stopped it; 0 when it has not stopped in time.

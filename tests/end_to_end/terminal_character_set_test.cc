@@ -29,7 +29,7 @@ namespace {
 
 /// How the terminal is to show the program's code page 852 bytes.
 enum class Expected {
-  codePage852,  ///< the bytes themselves, "?" for the glyphs of control bytes and for 0x7F
+  codePage852,  ///< the bytes themselves; the glyphs of control bytes and of 0x7F as in `byIconv`
   byIconv,      ///< each character in `codeset` by iconv, "?" where it has none
 };
 
@@ -86,8 +86,8 @@ std::string onTerminal(const SetCase& setCase, std::string_view codePage852Bytes
     const auto byte = static_cast<unsigned char>(c);
     if (actsOnTheCursor(byte)) {
       shown += c;
-    } else if (setCase.expected == Expected::codePage852) {
-      shown += (byte >= 0x20 && byte != 0x7F) ? c : '?';
+    } else if (setCase.expected == Expected::codePage852 && byte >= 0x20 && byte != 0x7F) {
+      shown += c;
     } else {
       shown += inCodeset(setCase.codeset, utf8(codePage852Character(byte))).value_or("?");
     }
@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sets, TerminalCharacterSetTest,
     ::testing::Combine(
         ::testing::Values(
-            SetCase{"CodePage852", "hu_HU.CP852", Expected::codePage852, ""},
-            SetCase{"Ibm852", "hu_HU.IBM852", Expected::codePage852, ""},
+            SetCase{"CodePage852", "hu_HU.CP852", Expected::codePage852, "IBM852"},
+            SetCase{"Ibm852", "hu_HU.IBM852", Expected::codePage852, "IBM852"},
             SetCase{"WindowsCentralEuropean", "hu_HU.CP1250", Expected::byIconv, "CP1250"},
             SetCase{"Latin9", "xx.ISO-8859-15", Expected::byIconv, "ISO-8859-15"},
             SetCase{"Latin10", "xx.ISO-8859-16", Expected::byIconv, "ISO-8859-16"},

@@ -215,3 +215,15 @@ bool isSignalPending(pid_t process, int signalNumber) {
   }
   return false;
 }
+
+bool isSignalBlocked(pid_t process, int signalNumber) {
+  std::ifstream file(procPath(process, "status"));
+  std::string line;
+  const std::uint64_t bit = std::uint64_t{1} << (signalNumber - 1);
+  while (std::getline(file, line)) {
+    if (line.rfind("SigBlk:", 0) == 0) {
+      return (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+    }
+  }
+  return false;
+}

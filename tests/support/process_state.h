@@ -66,3 +66,7 @@ std::optional<std::uint64_t> bytesReadBy(pid_t process);
 /// of /proc/<pid>/status): a signal that the process ignores is never pending, one that it
 /// handles or that ends it is pending until it runs again.
 bool isSignalPending(pid_t process, int signalNumber);
+
+/// Whether the process holds the signal back (SigBlk of /proc/<pid>/status): sent, it stays
+/// pending without acting.
+bool isSignalBlocked(pid_t process, int signalNumber);
