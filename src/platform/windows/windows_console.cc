@@ -75,6 +75,48 @@ bool waitForInput(HANDLE handle) {
   return WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0;
 }
 
+/// The next key from standard input: only a line end or the input's end counts.
+Key readStandardInputKey() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) {
+    return keyOf(KeyKind::endOfInput);
+  }
+  if (breakMarked()) {
+    return keyOf(KeyKind::ignored);
+  }
+  DWORD mode = 0;
+  if (GetConsoleMode(input, &mode) != 0) {
+    // A console as standard input, the output redirected: Enter ends the line, unechoed.
+    if (!waitForInput(input)) {
+      return keyOf(KeyKind::ignored);
+    }
+    INPUT_RECORD record;
+    DWORD got = 0;
+    if (ReadConsoleInputW(input, &record, 1, &got) == 0) {
+      return keyOf(KeyKind::endOfInput);
+    }
+    bool enter = got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
+                 record.Event.KeyEvent.wVirtualKeyCode == VK_RETURN;
+    return keyOf(enter ? KeyKind::enter : KeyKind::ignored);
+  }
+  if (GetFileType(input) == FILE_TYPE_PIPE) {
+    // A read from a pipe cannot be woken by the break key, so it starts only
+    // once the pipe holds a byte or has ended.
+    DWORD available = 0;
+    while (PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) != 0 && available == 0) {
+      if (WaitForSingleObject(breakEvent(), kPipeLookMilliseconds) == WAIT_OBJECT_0) {
+        return keyOf(KeyKind::ignored);
+      }
+    }
+  }
+  unsigned char byte = 0;
+  DWORD got = 0;
+  if (ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) {
+    return keyOf(KeyKind::endOfInput);
+  }
+  return keyOf(byte == '\r' || byte == '\n' ? KeyKind::enter : KeyKind::ignored);
+}
+
 }  // namespace
 
 void WindowsConsole::start() {
@@ -161,47 +203,6 @@ Key WindowsConsole::readConsoleKey() {
                   event.wRepeatCount});
     }
   }
-}
-
-Key WindowsConsole::readStandardInputKey() {
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (input == nullptr || input == INVALID_HANDLE_VALUE) {
-    return keyOf(KeyKind::endOfInput);
-  }
-  if (breakMarked()) {
-    return keyOf(KeyKind::ignored);
-  }
-  DWORD mode = 0;
-  if (GetConsoleMode(input, &mode) != 0) {
-    // A console as standard input, the output redirected: Enter ends the line, unechoed.
-    if (!waitForInput(input)) {
-      return keyOf(KeyKind::ignored);
-    }
-    INPUT_RECORD record;
-    DWORD got = 0;
-    if (ReadConsoleInputW(input, &record, 1, &got) == 0) {
-      return keyOf(KeyKind::endOfInput);
-    }
-    bool enter = got == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown != 0 &&
-                 record.Event.KeyEvent.wVirtualKeyCode == VK_RETURN;
-    return keyOf(enter ? KeyKind::enter : KeyKind::ignored);
-  }
-  if (GetFileType(input) == FILE_TYPE_PIPE) {
-    // A read from a pipe cannot be woken by the break key, so it starts only
-    // once the pipe holds a byte or has ended.
-    DWORD available = 0;
-    while (PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) != 0 && available == 0) {
-      if (WaitForSingleObject(breakEvent(), kPipeLookMilliseconds) == WAIT_OBJECT_0) {
-        return keyOf(KeyKind::ignored);
-      }
-    }
-  }
-  unsigned char byte = 0;
-  DWORD got = 0;
-  if (ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) {
-    return keyOf(KeyKind::endOfInput);
-  }
-  return keyOf(byte == '\r' || byte == '\n' ? KeyKind::enter : KeyKind::ignored);
 }
 
 void WindowsConsole::echo(const Key& key) {

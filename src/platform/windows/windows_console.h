@@ -30,8 +30,6 @@ class WindowsConsole : public Console {
  private:
   /// The next key from the console's input events.
   Key readConsoleKey();
-  /// The next key from standard input: only a line end or the input's end counts.
-  Key readStandardInputKey();
 
   bool started_ = false;                    ///< whether `start` has run
   bool onConsole_ = false;                  ///< standard output is a console's screen buffer

@@ -38,8 +38,8 @@ FileHandle fileHandleOf(HANDLE handle) {
 }
 
 HANDLE systemHandleOf(FileHandle handle) {
-  return reinterpret_cast<HANDLE>(
-      static_cast<std::intptr_t>(handle));  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is a number that the system gave.
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(handle));
 }
 
 ErrorNumber lastError() {

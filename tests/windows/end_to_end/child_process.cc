@@ -66,6 +66,7 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> command = options.command;
   std::vector<char*> arguments;
+  arguments.reserve(command.size() + 1);
   for (std::string& argument : command) {
     arguments.push_back(argument.data());
   }

@@ -214,6 +214,7 @@ std::string TerminalScreen::row(int index) const {
 
 std::vector<std::string> TerminalScreen::rows() const {
   std::vector<std::string> all;
+  all.reserve(static_cast<std::size_t>(rows_));
   for (int i = 0; i < rows_; ++i) {
     all.push_back(row(i));
   }
