@@ -2,6 +2,7 @@
 
 #include "platform/windows/console_modes.h"
 #include "platform/windows/control_handler.h"
+#include "platform/windows/handle_output.h"
 
 namespace {
 
@@ -47,19 +48,6 @@ class ScreenBuffer : public ConsoleCells {
   WORD attributes_;
 };
 
-/// Writes all bytes to a file or pipe; a failure loses the rest of them.
-void writeAll(HANDLE handle, const unsigned char* bytes, std::size_t count) {
-  while (count > 0) {
-    DWORD written = 0;
-    if (WriteFile(handle, bytes, static_cast<DWORD>(count), &written, nullptr) == 0 ||
-        written == 0) {
-      return;
-    }
-    bytes += written;
-    count -= written;
-  }
-}
-
 /// The character of a typed key: the UTF-16 units that the key holds, low byte first.
 std::size_t unitsOf(const Key& key, wchar_t units[2]) {
   std::size_t count = 0;
@@ -69,10 +57,17 @@ std::size_t unitsOf(const Key& key, wchar_t units[2]) {
   return count;
 }
 
-/// Waits until `handle` has something to read or a break comes: true for the former.
+/// Waits until `handle` has something to read: true then, false when a
+/// break came first or the wait failed.
 bool waitForInput(HANDLE handle) {
   HANDLE waits[] = {handle, breakEvent()};
-  return WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0;
+  DWORD count = waits[1] != nullptr ? 2 : 1;
+  return WaitForMultipleObjects(count, waits, FALSE, INFINITE) == WAIT_OBJECT_0;
+}
+
+/// The key for a wait that gave no input: none after a break, the end after a failure.
+Key keyAfterNoInput() {
+  return keyOf(breakMarked() ? KeyKind::ignored : KeyKind::endOfInput);
 }
 
 /// The next key from standard input: only a line end or the input's end counts.
@@ -88,7 +83,7 @@ Key readStandardInputKey() {
   if (GetConsoleMode(input, &mode) != 0) {
     // A console as standard input, the output redirected: Enter ends the line, unechoed.
     if (!waitForInput(input)) {
-      return keyOf(KeyKind::ignored);
+      return keyAfterNoInput();
     }
     INPUT_RECORD record;
     DWORD got = 0;
@@ -169,7 +164,7 @@ void WindowsConsole::clearScreen() {
 void WindowsConsole::show(const unsigned char* bytes, std::size_t count) {
   if (!onConsole_) {
     // As the PC's redirected output: the code page 852 bytes themselves.
-    writeAll(output_, bytes, count);
+    writeFully(output_, bytes, count);
     return;
   }
   ScreenBuffer buffer(output_, attributes_);
@@ -190,7 +185,7 @@ Key WindowsConsole::readConsoleKey() {
       return key;
     }
     if (breakMarked() || !waitForInput(keyboard_)) {
-      return keyOf(KeyKind::ignored);
+      return keyAfterNoInput();
     }
     INPUT_RECORD record;
     DWORD got = 0;

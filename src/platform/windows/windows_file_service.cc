@@ -46,24 +46,33 @@ ErrorNumber lastError() {
   return errorNumberFromSystemError(GetLastError());
 }
 
-ErrorNumber openFile(const char* name, DWORD access, DWORD disposition, FileHandle& handle) {
+/// How a file is opened.
+enum class Opening : std::uint8_t {
+  forReading,  ///< an existing file, from its first byte
+  forWriting,  ///< created, or emptied when it is there
+};
+
+ErrorNumber openFile(const char* name, Opening opening, FileHandle& handle) {
   handle = -1;
   WideName wide;
   if (!widen(name, wide)) {
     return kPathNotFound;
   }
   FileRequest request;
-  if (access == GENERIC_WRITE) {
-    // The system refuses to replace a read-only file, but not every system
-    // that runs Windows programs does: the program refuses it itself.
+  bool writing = opening == Opening::forWriting;
+  if (writing) {
+    // Windows refuses to replace a read-only file, but not every system that
+    // runs Windows programs does (wine run by root does not): so the program
+    // refuses it itself, and leaves the file as it is.
     DWORD attributes = GetFileAttributesW(wide.units);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       return kAccessDenied;
     }
   }
-  HANDLE opened = CreateFileW(wide.units, access, FILE_SHARE_READ, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE opened =
+      CreateFileW(wide.units, writing ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ, nullptr,
+                  writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     return lastError();
   }
@@ -74,12 +83,11 @@ ErrorNumber openFile(const char* name, DWORD access, DWORD disposition, FileHand
 }  // namespace
 
 ErrorNumber WindowsFileService::openForReading(const char* name, FileHandle& handle) {
-  return openFile(name, GENERIC_READ, OPEN_EXISTING, handle);
+  return openFile(name, Opening::forReading, handle);
 }
 
 ErrorNumber WindowsFileService::createForWriting(const char* name, FileHandle& handle) {
-  // CREATE_ALWAYS empties a file that is there.
-  return openFile(name, GENERIC_WRITE, CREATE_ALWAYS, handle);
+  return openFile(name, Opening::forWriting, handle);
 }
 
 ErrorNumber WindowsFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,

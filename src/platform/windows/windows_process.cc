@@ -2,20 +2,13 @@
 
 #include <windows.h>
 
+#include "platform/windows/handle_output.h"
+
 void WindowsProcess::writeStandardOutput(const char* bytes, std::size_t count) {
-  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  while (count > 0) {
-    DWORD written = 0;
-    if (WriteFile(output, bytes, static_cast<DWORD>(count), &written, nullptr) == 0 ||
-        written == 0) {
-      return;
-    }
-    bytes += written;
-    count -= written;
-  }
+  writeFully(GetStdHandle(STD_OUTPUT_HANDLE), reinterpret_cast<const unsigned char*>(bytes), count);
 }
 
 void WindowsProcess::exit(int code) {
-  // The console has been given back by then; nothing else is left to flush.
+  // The console has been given back by then, and nothing is buffered.
   ExitProcess(static_cast<UINT>(code));
 }

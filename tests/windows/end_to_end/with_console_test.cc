@@ -106,6 +106,21 @@ std::vector<std::string> sampleScreen(std::size_t rows) {
          << folder.readFile("eredmeny.txt") << run.errorOutput();
 }
 
+/// The rows that code page 852 lines take on the PC's display, `columns` wide, as the console
+/// shows them: a longer line goes on in the next row, and one exactly as wide as the display
+/// is followed by an empty row, since the cursor moves on past the last column at once.
+std::vector<std::string> rowsOnDisplay(const std::vector<std::string>& lines, std::size_t columns) {
+  std::vector<std::string> rows;
+  for (const std::string& line : lines) {
+    std::size_t start = 0;
+    do {
+      rows.push_back(shownAs(line.substr(start, columns)));
+      start += columns;
+    } while (!line.empty() && start <= line.size());
+  }
+  return rows;
+}
+
 /// The sample table with one name replaced.
 std::string sampleTableWithName(const std::string& name, const std::string& replacement) {
   std::string table = sampleFile("aminosav.txt");
@@ -161,21 +176,23 @@ TEST(WithConsole, CtrlCEndsTheFinalWaitWith255AndShowsTheBreak) {
   EXPECT_EQ(folder.readFile("eredmeny.txt"), crLfLines(sampleReportLines(), kResultFileLines));
 }
 
-TEST(WithConsole, LineAsWideAsTheConsoleIsFollowedByAnEmptyRow) {
-  TestFolder folder;
-  // "Alanin 89", the second line of the listing, becomes 80 characters long.
-  const std::string longName(77, '\x82');
-  folder.writeFile("aminosav.txt", sampleTableWithName("Alanin", longName));
-  folder.copySample("bsa.txt");
-  ConsoleRun run(folder, 80, 40);
-  ASSERT_TRUE(run.waitForRows(
-      {"3. feladat", "Glicin 75", shownAs(longName + " 89"), "", "Szerin 105", "Prolin 115"}))
-      << run.screen().text();
-  ASSERT_TRUE(run.waitFor([](const TerminalScreen& screen) {
-    return screen.row(30).rfind("Az elso", 0) == 0;
-  })) << run.screen().text();
-  run.type("\r");
-  EXPECT_EQ(run.waitForExit(), 0);
+TEST(WithConsole, LinesWrapAtTheConsolesWidthAndOneAsWideIsFollowedByAnEmptyRow) {
+  for (unsigned short columns : {80, 41}) {
+    TestFolder folder;
+    // "Alanin 89", the second line of the listing, becomes as wide as the console.
+    const std::string longName(columns - 3, '\x82');
+    folder.writeFile("aminosav.txt", sampleTableWithName("Alanin", longName));
+    folder.copySample("bsa.txt");
+    std::vector<std::string> lines = sampleReportLines();
+    lines[2] = longName + " 89";
+    lines.emplace_back();  // the row of the cursor
+    ConsoleRun run(folder, columns, 40);
+    const std::vector<std::string> expected = rowsOnDisplay(lines, columns);
+    ASSERT_TRUE(run.waitForRows(expected)) << columns << " columns:\n" << run.screen().text();
+    EXPECT_EQ(expected[3], "");
+    run.type("\r");
+    EXPECT_EQ(run.waitForExit(), 0);
+  }
 }
 
 TEST(WithConsole, ErrorReportStandsAtTheCursorUnderTheLinesShown) {

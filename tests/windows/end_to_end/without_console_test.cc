@@ -35,10 +35,12 @@ TEST(WithoutConsole, SampleShowsTheCodePage852BytesThemselvesAndWritesTheResultF
   ChildProcess program(withoutConsole(folder));
   const std::vector<std::string> lines = sampleReportLines();
   const std::string screen = crLfLines(lines, lines.size());
-  // The final wait comes after the whole report, and the result file is complete by then.
-  ASSERT_TRUE(program.waitFor([&] { return program.output() == screen; }))
-      << program.output() << program.errorOutput();
-  EXPECT_EQ(folder.readFile("eredmeny.txt"), crLfLines(lines, kResultFileLines));
+  const std::string resultFile = crLfLines(lines, kResultFileLines);
+  // The final wait comes after the whole report, once the result file is closed.
+  ASSERT_TRUE(program.waitFor([&] {
+    return program.output() == screen && folder.readFile("eredmeny.txt") == resultFile;
+  })) << program.output()
+      << folder.readFile("eredmeny.txt") << program.errorOutput();
   program.writeInput("\r\n");
   EXPECT_EQ(program.waitForExit(), 0) << program.errorOutput();
   // Nothing follows the report: no clearing, no echo, no error report.
