@@ -5,8 +5,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WINDOWS_DIR ?= build-windows
 
-.PHONY: all build run test sanitize tidy fuzz bench clean
+.PHONY: all build run test sanitize tidy fuzz bench windows windows-build package clean
 
 all: build
 
@@ -29,9 +30,22 @@ sanitize:
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
+# The MinGW-w64 C++ headers, which clang finds only when told.
+MINGW_CXX_INCLUDES = $(shell echo | x86_64-w64-mingw32-g++-posix -x c++ -E -v - 2>&1 | \
+  sed -n '/<...> search starts/,/End of search/p' | grep 'include/c++')
+
 # clang-tidy on every source file of the build, with the checks of .clang-tidy; fails on a finding.
+# The Windows sources too, once the Windows build is configured: with its commands, for Windows.
 tidy: $(BUILD_DIR)/CMakeCache.txt
-	git ls-files '*.cc' ':!fuzz/*' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
+	git ls-files '*.cc' ':!fuzz/*' ':!src/platform/windows/*' ':!tests/windows/*' | \
+	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
+	if [ -f $(WINDOWS_DIR)/compile_commands.json ]; then \
+	  git ls-files 'src/platform/windows/*.cc' | xargs -P $(JOBS) -n 1 clang-tidy -p $(WINDOWS_DIR) \
+	    --quiet --extra-arg=--target=x86_64-w64-mingw32 \
+	    $(addprefix --extra-arg=-isystem,$(MINGW_CXX_INCLUDES)) && \
+	  git ls-files 'tests/windows/*.cc' | \
+	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WINDOWS_DIR)/end-to-end --quiet; \
+	fi
 
 # The whole program on fuzzed input files for FUZZ_SECONDS; fails on a finding.
 fuzz:
@@ -47,5 +61,21 @@ fuzz:
 bench: build
 	BUILD_DIR=$(BUILD_DIR) bench/run
 
+# The Windows console program, cross-built with MinGW-w64, and its tests under wine.
+$(WINDOWS_DIR)/CMakeCache.txt:
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release
+
+windows-build: $(WINDOWS_DIR)/CMakeCache.txt
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+windows: windows-build
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
+# A Debian package of the POSIX build and a zip of the Windows build.
+package: build windows-build
+	cd $(BUILD_DIR) && cpack
+	cd $(WINDOWS_DIR) && cpack
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+
+/// The requests that a console screen buffer takes, in its own terms:
+/// characters written at its cursor, the cursor put on a cell, the whole
+/// buffer scrolled. Tests put a recording grid in its place.
+class ConsoleCells {
+ public:
+  virtual ~ConsoleCells() = default;
+
+  /// Shows UTF-16 characters from the cursor on, all within the cursor's row.
+  /// Where the cursor stands after a character in the rightmost column
+  /// differs between consoles; `ConsoleCursor` never relies on it.
+  virtual void write(const wchar_t* characters, std::size_t count) = 0;
+
+  /// Puts the cursor on the cell of `column` and `row`, both from 0.
+  virtual void moveCursor(int column, int row) = 0;
+
+  /// Moves every row up by one; the bottom row becomes blank in the text colours.
+  virtual void scrollUp() = 0;
+
+  /// Sounds the console's bell; the cursor stays.
+  virtual void beep() = 0;
+};
+
+/// Shows the screen's code page 852 bytes on a console as the PC's display
+/// shows them: every byte a character by the code page 852 table, BEL a
+/// beep, BS one column left but not past the edge, LF one row down keeping
+/// the column, CR to the leftmost column, a character in the rightmost
+/// column moving the cursor to the start of the next row, and the bottom row
+/// scrolling the buffer up. The console's own handling of control
+/// characters, line ends and the edge is not used: it follows the cursor
+/// itself and puts the console's cursor where it belongs. Characters between
+/// two moves go to the console in one request.
+class ConsoleCursor {
+ public:
+  constexpr ConsoleCursor() = default;
+
+  /// A console buffer of `width` columns and `height` rows whose cursor is
+  /// on the cell of `column` and `row`.
+  void setUp(int width, int height, int column, int row);
+
+  /// Shows `count` code page 852 bytes at the cursor.
+  void show(const unsigned char* bytes, std::size_t count, ConsoleCells& cells);
+
+  /// Shows one typed character, one or two UTF-16 units, in one cell at the cursor.
+  void echo(const wchar_t* units, std::size_t count, ConsoleCells& cells);
+
+  /// Moves to the start of the next row, as the echo of Enter's CR LF.
+  void newLine(ConsoleCells& cells);
+
+  /// Blanks the character echoed last and puts the cursor on its cell, also
+  /// when that character had moved the cursor on to the next row.
+  void erase(ConsoleCells& cells);
+
+  /// The cursor's cell, from 0.
+  int column() const { return column_; }
+  int row() const { return row_; }
+
+ private:
+  /// Characters that go to the console in one request at most.
+  static constexpr std::size_t kRunCapacity = 128;
+
+  /// Adds one cell's character to the run; on past the rightmost column.
+  void put(const wchar_t* units, std::size_t count, ConsoleCells& cells);
+  /// Writes the run of characters waiting, if any.
+  void flush(ConsoleCells& cells);
+  /// One row down, scrolling on the bottom row.
+  void down(ConsoleCells& cells);
+  /// Writes what waits and puts the console's cursor on the cursor's cell.
+  void settle(ConsoleCells& cells);
+  /// Puts the console's cursor on the cursor's cell unless it stands there.
+  void place(ConsoleCells& cells);
+
+  int width_ = 80;                  ///< the buffer's columns
+  int height_ = 25;                 ///< the buffer's rows
+  int column_ = 0;                  ///< the cursor's column, as the PC's display has it
+  int row_ = 0;                     ///< the cursor's row
+  bool consoleKnown_ = false;       ///< whether the console's cursor is known to be...
+  int consoleColumn_ = 0;           ///< ... on this column
+  int consoleRow_ = 0;              ///< ... and this row
+  wchar_t run_[kRunCapacity] = {};  ///< characters not yet written, all on `row_`
+  std::size_t runLength_ = 0;       ///< units of `run_` in use
+  int runColumn_ = 0;               ///< the column of the run's first character
+  int runCells_ = 0;                ///< the cells that the run fills
+};

@@ -1,0 +1,304 @@
+#include "platform/windows/console_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/code_page_852.h"
+
+namespace {
+
+/// A console buffer as the cursor model may expect no more of: a character
+/// written into the rightmost column leaves its cursor nowhere in
+/// particular, and a write at such a cursor is a fault. Records the requests.
+class CellGrid : public ConsoleCells {
+ public:
+  CellGrid(int width, int height)
+      : width(width), height(height), rows(height, std::wstring(width, L' ')) {}
+
+  void write(const wchar_t* characters, std::size_t count) override {
+    ++writes;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0 && characters[i] >= 0xDC00 && characters[i] <= 0xDFFF) {
+        continue;  // the second half of a character, in the cell of the first
+      }
+      if (!known || column >= width) {
+        faults += "write with the cursor nowhere;";
+        return;
+      }
+      rows[row][column] = characters[i];
+      if (++column == width) {
+        known = false;
+      }
+    }
+  }
+
+  void moveCursor(int toColumn, int toRow) override {
+    ++moves;
+    if (toColumn < 0 || toColumn >= width || toRow < 0 || toRow >= height) {
+      faults += "move off the buffer;";
+      return;
+    }
+    column = toColumn;
+    row = toRow;
+    known = true;
+  }
+
+  void scrollUp() override {
+    rows.erase(rows.begin());
+    rows.emplace_back(width, L' ');
+  }
+
+  void beep() override { ++beeps; }
+
+  int width;
+  int height;
+  std::vector<std::wstring> rows;
+  int column = 0;
+  int row = 0;
+  bool known = true;
+  int writes = 0;
+  int moves = 0;
+  int beeps = 0;
+  std::string faults;
+};
+
+/// The PC's display, the behaviour to match: a grid with a cursor that
+/// moves on at once past the rightmost column and scrolls at the bottom.
+struct PcDisplay {
+  PcDisplay(int width, int height)
+      : width(width), height(height), rows(height, std::wstring(width, L' ')) {}
+
+  void down() {
+    if (row + 1 < height) {
+      ++row;
+      return;
+    }
+    rows.erase(rows.begin());
+    rows.emplace_back(width, L' ');
+  }
+
+  void show(const std::string& bytes) {
+    for (unsigned char byte : bytes) {
+      switch (byte) {
+        case 0x07:
+          ++beeps;
+          break;
+        case 0x08:
+          if (column > 0) {
+            --column;
+          }
+          break;
+        case 0x0A:
+          down();
+          break;
+        case 0x0D:
+          column = 0;
+          break;
+        default:
+          rows[row][column] = static_cast<wchar_t>(codePage852Character(byte));
+          if (++column == width) {
+            column = 0;
+            down();
+          }
+      }
+    }
+  }
+
+  int width;
+  int height;
+  std::vector<std::wstring> rows;
+  int column = 0;
+  int row = 0;
+  int beeps = 0;
+};
+
+void show(ConsoleCursor& cursor, CellGrid& grid, const std::string& bytes) {
+  cursor.show(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), grid);
+}
+
+void echo(ConsoleCursor& cursor, CellGrid& grid, const std::wstring& character) {
+  cursor.echo(character.data(), character.size(), grid);
+}
+
+/// The grid's cursor is where the model says, and on the cell the PC's would be on.
+::testing::AssertionResult cursorOn(const CellGrid& grid, const ConsoleCursor& cursor, int column,
+                                    int row) {
+  if (!grid.known) {
+    return ::testing::AssertionFailure() << "the console's cursor was left nowhere";
+  }
+  if (grid.column != column || grid.row != row || cursor.column() != column ||
+      cursor.row() != row) {
+    return ::testing::AssertionFailure()
+           << "console at " << grid.column << "," << grid.row << ", model at " << cursor.column()
+           << "," << cursor.row() << ", expected " << column << "," << row;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(ConsoleCursor, AnyPassesLeaveTheConsoleAsThePcWouldBe) {
+  std::mt19937 random(852);
+  const unsigned char moving[] = {0x07, 0x08, 0x0A, 0x0D};
+  constexpr int kHeight = 6;
+  for (int width : {1, 2, 5, 80}) {
+    ConsoleCursor cursor;
+    cursor.setUp(width, kHeight, 0, 0);
+    CellGrid grid(width, kHeight);
+    PcDisplay pc(width, kHeight);
+    for (int pass = 0; pass < 300; ++pass) {
+      std::string bytes;
+      int length = static_cast<int>(random() % 129);
+      for (int i = 0; i < length; ++i) {
+        unsigned kind = random() % 10;
+        bytes += static_cast<char>(kind < 3   ? moving[random() % 4]
+                                   : kind < 4 ? random() % 0x20
+                                              : random() % 256);
+      }
+      if (random() % 2 == 0) {
+        bytes += "\r\n";
+      }
+      pc.show(bytes);
+      show(cursor, grid, bytes);
+      ASSERT_EQ(grid.faults, "") << "width " << width << " pass " << pass;
+      ASSERT_EQ(grid.rows, pc.rows) << "width " << width << " pass " << pass;
+      ASSERT_TRUE(cursorOn(grid, cursor, pc.column, pc.row))
+          << "width " << width << " pass " << pass;
+      ASSERT_EQ(grid.beeps, pc.beeps);
+    }
+  }
+}
+
+TEST(ConsoleCursor, ShowsThePcsRulesOnTheConsole) {
+  struct Case {
+    std::string input;
+    std::wstring firstRow;
+    std::wstring secondRow;
+    int column;
+    int row;
+  };
+  const Case cases[] = {
+      // A line as wide as the console (4 columns) moves on at once: an empty row follows.
+      {"abcd\r\n", L"abcd", L"    ", 0, 2},
+      {"abc\r\n", L"abc ", L"    ", 0, 1},
+      // LF keeps the column.
+      {"ab\nc", L"ab  ", L"  c ", 3, 1},
+      // BS stops at the left edge and erases nothing.
+      {"\ba\b\b", L"a   ", L"    ", 0, 0},
+      {"ab\bc", L"ac  ", L"    ", 2, 0},
+      // Bytes from the input files never act on the console: they show as the PC's glyphs.
+      {"\x1b[J", L"\u2190[J ", L"    ", 3, 0},
+      {"\x01\x7f\x82\xa0", L"\u263a\u2302\u00e9\u00e1", L"    ", 0, 1},
+      {std::string("\0x", 2), L" x  ", L"    ", 2, 0},
+  };
+  for (const Case& c : cases) {
+    ConsoleCursor cursor;
+    cursor.setUp(4, 6, 0, 0);
+    CellGrid grid(4, 6);
+    show(cursor, grid, c.input);
+    EXPECT_EQ(grid.faults, "") << c.input;
+    EXPECT_EQ(grid.rows[0], c.firstRow) << c.input;
+    EXPECT_EQ(grid.rows[1], c.secondRow) << c.input;
+    EXPECT_TRUE(cursorOn(grid, cursor, c.column, c.row)) << c.input;
+  }
+}
+
+TEST(ConsoleCursor, BellBeepsWithoutShowingOrMoving) {
+  ConsoleCursor cursor;
+  cursor.setUp(4, 6, 0, 0);
+  CellGrid grid(4, 6);
+  show(cursor, grid, "ab\acd\a");
+  EXPECT_EQ(grid.beeps, 2);
+  EXPECT_EQ(grid.rows[0], L"abcd");
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
+}
+
+TEST(ConsoleCursor, BottomRowScrollsTheBufferUp) {
+  ConsoleCursor cursor;
+  cursor.setUp(3, 3, 0, 0);
+  CellGrid grid(3, 3);
+  show(cursor, grid, "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(grid.rows, (std::vector<std::wstring>{L"b  ", L"c  ", L"d  "}));
+  EXPECT_TRUE(cursorOn(grid, cursor, 1, 2));
+  // A full bottom row scrolls too, and LF there keeps the column.
+  show(cursor, grid, "ef\ng");
+  EXPECT_EQ(grid.rows, (std::vector<std::wstring>{L"def", L"   ", L"g  "}));
+  EXPECT_TRUE(cursorOn(grid, cursor, 1, 2));
+}
+
+TEST(ConsoleCursor, StartsFromTheCursorTheConsoleHas) {
+  ConsoleCursor cursor;
+  cursor.setUp(10, 4, 3, 2);
+  CellGrid grid(10, 4);
+  grid.moveCursor(3, 2);
+  show(cursor, grid, "xy\r\n");
+  EXPECT_EQ(grid.rows[2], L"   xy     ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 3));
+}
+
+TEST(ConsoleCursor, WritesTheCharactersOfALineInOneRequest) {
+  ConsoleCursor cursor;
+  cursor.setUp(80, 25, 0, 0);
+  CellGrid grid(80, 25);
+  show(cursor, grid, "3. feladat\r\nGlicin 75\r\nAlanin 89\r\n");
+  EXPECT_EQ(grid.writes, 3);
+  EXPECT_EQ(grid.rows[1].substr(0, 10), L"Glicin 75 ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 3));
+}
+
+TEST(ConsoleCursor, EchoAndEraseKeepTheCursorOnTheRightCell) {
+  ConsoleCursor cursor;
+  cursor.setUp(4, 6, 0, 0);
+  CellGrid grid(4, 6);
+  show(cursor, grid, "ab");
+  echo(cursor, grid, L"c");
+  echo(cursor, grid, L"d");  // the last column: on to the next row
+  echo(cursor, grid, L"\u00e9");
+  EXPECT_EQ(grid.rows[0], L"abcd");
+  EXPECT_EQ(grid.rows[1], L"\u00e9   ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 1, 1));
+
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[1], L"    ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
+
+  // The "d" had moved the cursor on: erasing it goes back up to its cell.
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[0], L"abc ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 3, 0));
+
+  echo(cursor, grid, L"x");
+  EXPECT_EQ(grid.rows[0], L"abcx");
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
+  cursor.erase(grid);
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[0], L"ab  ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 2, 0));
+
+  // A character of two surrogate units takes one cell.
+  echo(cursor, grid, L"\xd83d\xde00");
+  EXPECT_EQ(grid.rows[0], L"ab\xd83d ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 3, 0));
+
+  cursor.newLine(grid);
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
+  EXPECT_EQ(grid.faults, "");
+}
+
+TEST(ConsoleCursor, EchoOnTheBottomRowScrollsAndEraseFollowsTheCharacterUp) {
+  ConsoleCursor cursor;
+  cursor.setUp(2, 2, 0, 1);
+  CellGrid grid(2, 2);
+  grid.moveCursor(0, 1);
+  echo(cursor, grid, L"p");
+  echo(cursor, grid, L"q");
+  EXPECT_EQ(grid.rows, (std::vector<std::wstring>{L"pq", L"  "}));
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows, (std::vector<std::wstring>{L"p ", L"  "}));
+  EXPECT_TRUE(cursorOn(grid, cursor, 1, 0));
+  EXPECT_EQ(grid.faults, "");
+}

@@ -1,0 +1,84 @@
+#include "platform/windows/console_key_decoder.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr bool isHighSurrogate(wchar_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+constexpr bool isLowSurrogate(wchar_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+/// Control characters of both ranges, Ctrl-Z, Ctrl-C and DEL (Ctrl-Backspace) among them.
+constexpr bool isControl(wchar_t unit) {
+  return unit < 0x20 || (unit >= 0x7F && unit < 0xA0);
+}
+
+constexpr Key keyOf(KeyKind kind) {
+  return {kind, 0, {0, 0, 0, 0}};
+}
+
+/// Adds one UTF-16 unit to a character's key, low byte first.
+void append(Key& key, wchar_t unit) {
+  key.bytes[key.length++] = static_cast<unsigned char>(unit & 0xFF);
+  key.bytes[key.length++] = static_cast<unsigned char>((unit >> 8) & 0xFF);
+}
+
+Key characterOf(wchar_t unit) {
+  Key key = keyOf(KeyKind::character);
+  append(key, unit);
+  return key;
+}
+
+Key characterOf(wchar_t high, wchar_t low) {
+  Key key = characterOf(high);
+  append(key, low);
+  return key;
+}
+
+}  // namespace
+
+void ConsoleKeyDecoder::take(const KeyEvent& event) {
+  bool altCharacter = !event.pressed && event.virtualKey == VK_MENU && event.character != 0;
+  if (!event.pressed && !altCharacter) {
+    return;
+  }
+  int count = event.repeatCount > 0 ? event.repeatCount : 1;
+  wchar_t unit = event.character;
+  wchar_t high = highSurrogate_;
+  highSurrogate_ = 0;
+  if (event.virtualKey == VK_RETURN) {
+    pending_ = keyOf(KeyKind::enter);
+  } else if (event.virtualKey == VK_BACK) {
+    pending_ = keyOf(KeyKind::backspace);
+  } else if (isHighSurrogate(unit)) {
+    highSurrogate_ = unit;
+    return;
+  } else if (isLowSurrogate(unit)) {
+    pending_ = high != 0 ? characterOf(high, unit) : keyOf(KeyKind::ignored);
+    count = 1;
+  } else if (unit == 0 || isControl(unit)) {
+    pending_ = keyOf(KeyKind::ignored);
+    count = 1;
+  } else {
+    pending_ = characterOf(unit);
+  }
+  pendingCount_ = count;
+}
+
+bool ConsoleKeyDecoder::next(Key& key) {
+  if (pendingCount_ == 0) {
+    return false;
+  }
+  --pendingCount_;
+  key = pending_;
+  return true;
+}
+
+void ConsoleKeyDecoder::reset() {
+  pendingCount_ = 0;
+  highSurrogate_ = 0;
+}

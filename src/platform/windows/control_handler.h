@@ -1,0 +1,32 @@
+#pragma once
+
+#include <windows.h>
+
+/// Takes over, for the run, the console's control events and the system's
+/// handling of critical device errors. Ctrl-C and Ctrl-Break only mark a
+/// pending break and signal `breakEvent`, except during a file request,
+/// which a break ends at once (see `FileRequest`). Closing the console
+/// window, logging off and shutting down give the console back before the
+/// system ends the program. A failing device fails its request at once,
+/// without the system's prompt to retry.
+void takeOverControl();
+
+/// Gives back what `takeOverControl` took. Safe to call twice.
+void giveBackControl();
+
+/// Whether a break has been marked since the run began.
+bool breakMarked();
+
+/// An event that a break signals, to wake a wait for a key.
+HANDLE breakEvent();
+
+/// A file request in progress, for its lifetime. A break marked before it,
+/// coming during it or marked right after it ends the program at once with
+/// exit code 255: the console is given back, and nothing is written.
+class FileRequest {
+ public:
+  FileRequest();
+  ~FileRequest();
+  FileRequest(const FileRequest&) = delete;
+  FileRequest& operator=(const FileRequest&) = delete;
+};

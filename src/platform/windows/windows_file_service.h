@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/file_service.h"
+
+/// The file service on Windows: CreateFileW, ReadFile, WriteFile and
+/// CloseHandle, one request each, with the system's error codes mapped onto
+/// the program's numbers. Each request is a `FileRequest`, which a break
+/// ends at once. File names are code page 852 bytes.
+class WindowsFileService : public FileService {
+ public:
+  ErrorNumber openForReading(const char* name, FileHandle& handle) override;
+  ErrorNumber createForWriting(const char* name, FileHandle& handle) override;
+  ErrorNumber read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
+                   std::size_t& got) override;
+  ErrorNumber write(FileHandle handle, const unsigned char* bytes, std::size_t count) override;
+  ErrorNumber close(FileHandle handle) override;
+};
