@@ -20,10 +20,3 @@ constexpr ErrorNumber kWriteProtected = 150;
 constexpr ErrorNumber kDriveNotReady = 152;
 constexpr ErrorNumber kGeneralFailure = 162;
 constexpr ErrorNumber kValueOutOfRange = 201;
-
-/// Maps an errno value of a failed file request onto the program's numbers.
-ErrorNumber errorNumberFromErrno(int error);
-
-/// The same for the creation of a file, where a missing directory is a path
-/// not found and a directory without room for a new entry is access denied.
-ErrorNumber errorNumberOfCreation(int error);

@@ -1,6 +1,6 @@
 #include "screen_text.h"
 
-#include "platform/code_page_852.h"
+#include "platform/pc_console/code_page_852.h"
 
 std::string utf8(char32_t codePoint) {
   std::string bytes;

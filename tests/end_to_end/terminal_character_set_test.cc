@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/code_page_852.h"
+#include "platform/pc_console/code_page_852.h"
 #include "program_runner.h"
 #include "sample_report.h"
 #include "screen_text.h"

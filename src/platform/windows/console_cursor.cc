@@ -1,6 +1,6 @@
 #include "platform/windows/console_cursor.h"
 
-#include "platform/code_page_852.h"
+#include "platform/pc_console/code_page_852.h"
 
 namespace {
 

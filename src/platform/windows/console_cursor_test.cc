@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/code_page_852.h"
+#include "platform/pc_console/code_page_852.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/code_page_852.h"
+#include "platform/pc_console/code_page_852.h"
 #include "platform/windows/control_handler.h"
 #include "platform/windows/windows_error_numbers.h"
 

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "platform/code_page_852.h"
+#include "platform/pc_console/code_page_852.h"
 
 std::vector<std::string> sampleReportLines() {
   return {

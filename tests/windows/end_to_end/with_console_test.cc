@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "sample_report.h"
 #include "terminal_screen.h"
 #include "wine_run.h"
@@ -19,7 +18,7 @@ namespace {
 class ConsoleRun {
  public:
   ConsoleRun(const TestFolder& folder, unsigned short columns, unsigned short rows)
-      : program_({wineCommand(), folder.path(), true, columns, rows}), screen_(columns, rows) {}
+      : program_(folder, true, columns, rows), screen_(columns, rows) {}
 
   /// Waits until the screen holds what `condition` looks for.
   bool waitFor(const std::function<bool(const TerminalScreen&)>& condition) {
@@ -67,7 +66,7 @@ class ConsoleRun {
     fed_ = program_.output().size();
   }
 
-  ChildProcess program_;
+  WineRun program_;
   TerminalScreen screen_;
   std::size_t fed_ = 0;
 };

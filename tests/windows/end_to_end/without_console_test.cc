@@ -6,15 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "child_process.h"
 #include "sample_report.h"
 #include "wine_run.h"
 
 namespace {
-
-ChildOptions withoutConsole(const TestFolder& folder) {
-  return {wineCommand(), folder.path(), false, 80, 25};
-}
 
 /// The sample table with one line (from 0) replaced.
 std::string sampleTableWithLine(std::size_t index, const std::string& text) {
@@ -32,7 +27,7 @@ std::string sampleTableWithLine(std::size_t index, const std::string& text) {
 TEST(WithoutConsole, SampleShowsTheCodePage852BytesThemselvesAndWritesTheResultFile) {
   TestFolder folder;
   folder.copySamples();
-  ChildProcess program(withoutConsole(folder));
+  WineRun program(folder, false);
   const std::vector<std::string> lines = sampleReportLines();
   const std::string screen = crLfLines(lines, lines.size());
   const std::string resultFile = crLfLines(lines, kResultFileLines);
@@ -50,7 +45,7 @@ TEST(WithoutConsole, SampleShowsTheCodePage852BytesThemselvesAndWritesTheResultF
 TEST(WithoutConsole, EndOfStandardInputEndsTheFinalWait) {
   TestFolder folder;
   folder.copySamples();
-  ChildProcess program(withoutConsole(folder));
+  WineRun program(folder, false);
   program.writeInput("typed, but no line end");
   program.closeInput();
   EXPECT_EQ(program.waitForExit(), 0) << program.errorOutput();
@@ -99,7 +94,7 @@ TEST_P(WithoutConsoleFailing, StopsWithTheErrorReportAndItsExitCode) {
   const FailingRun& run = GetParam();
   TestFolder folder;
   run.prepare(folder);
-  ChildProcess program(withoutConsole(folder));
+  WineRun program(folder, false);
   int exitCode = program.waitForExit();
   EXPECT_EQ(exitCode, run.errorNumber) << program.errorOutput();
   // A crash under wine ends with 5 too: the report tells the two apart.

@@ -1,4 +1,4 @@
-#include "platform/posix_file_service.h"
+#include "platform/posix/posix_file_service.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,9 @@
 
 #include <cerrno>
 
-#include "platform/screen_output.h"
-#include "platform/signals.h"
+#include "platform/posix/errno_error_numbers.h"
+#include "platform/posix/screen_output.h"
+#include "platform/posix/signals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/character_set.h"
+#include "platform/pc_console/character_set.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

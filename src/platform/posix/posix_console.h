@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/console.h"
-#include "platform/key_decoder.h"
-#include "platform/screen_renderer.h"
-#include "platform/terminal_character_set.h"
+#include "platform/pc_console/key_decoder.h"
+#include "platform/pc_console/screen_renderer.h"
+#include "platform/posix/terminal_character_set.h"
 
 /// The console on a POSIX system: the controlling terminal as display and
 /// keyboard, or standard output and standard input when there is no terminal;

@@ -1,6 +1,6 @@
-#include "platform/key_decoder.h"
+#include "platform/pc_console/key_decoder.h"
 
-#include "platform/character_width.h"
+#include "platform/pc_console/character_width.h"
 
 namespace {
 

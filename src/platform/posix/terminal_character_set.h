@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/character_set.h"
+#include "platform/pc_console/character_set.h"
 
 /// A terminal's character set: how the screen's bytes show on it, and which
 /// of the bytes that its keys send are characters.

@@ -1,4 +1,4 @@
-#include "platform/character_width.h"
+#include "platform/pc_console/character_width.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "platform/posix_console.h"
-#include "platform/posix_file_service.h"
-#include "platform/posix_process.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_file_service.h"
+#include "platform/posix/posix_process.h"
 #include "program.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/posix_process.h"
+#include "platform/posix/posix_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/file_descriptor_output.h"
-#include "platform/screen_output.h"
+#include "platform/posix/file_descriptor_output.h"
+#include "platform/posix/screen_output.h"
 
 void PosixProcess::writeStandardOutput(const char* bytes, std::size_t count) {
   // After whatever the screen still has waiting on the same stream.

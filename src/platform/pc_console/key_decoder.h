@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/character_set.h"
+#include "platform/pc_console/character_set.h"
 #include "platform/console.h"
 
 /// What one wait for a keyboard byte gave.

@@ -1,4 +1,4 @@
-#include "platform/file_descriptor_output.h"
+#include "platform/posix/file_descriptor_output.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_console.h"
+#include "platform/posix/posix_console.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/file_descriptor_output.h"
-#include "platform/screen_output.h"
-#include "platform/signals.h"
-#include "platform/terminal_modes.h"
+#include "platform/posix/file_descriptor_output.h"
+#include "platform/posix/screen_output.h"
+#include "platform/posix/signals.h"
+#include "platform/posix/terminal_modes.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/terminal_character_set.h"
+#include "platform/posix/terminal_character_set.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <string>
 
-#include "platform/code_page_852.h"
+#include "platform/pc_console/code_page_852.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/signals.h"
+#include "platform/posix/signals.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <csetjmp>
 #include <csignal>
 
-#include "platform/screen_output.h"
-#include "platform/terminal_modes.h"
+#include "platform/posix/screen_output.h"
+#include "platform/posix/terminal_modes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_character_set.h"
+#include "platform/posix/terminal_character_set.h"
 
 #include <langinfo.h>
 
@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "platform/iconv_character_sets.h"
+#include "platform/posix/iconv_character_sets.h"
 
 namespace {
 

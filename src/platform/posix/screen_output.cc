@@ -1,8 +1,8 @@
-#include "platform/screen_output.h"
+#include "platform/posix/screen_output.h"
 
 #include <cstring>
 
-#include "platform/file_descriptor_output.h"
+#include "platform/posix/file_descriptor_output.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/code_page_852.h"
+#include "platform/pc_console/code_page_852.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

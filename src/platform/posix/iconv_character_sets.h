@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/character_set.h"
+#include "platform/pc_console/character_set.h"
 
 /// The character sets of one byte per character that the C library's iconv
 /// knew when the program was built, beyond the built-in ones: fills `display`

@@ -1,8 +1,8 @@
-#include "platform/character_set.h"
+#include "platform/pc_console/character_set.h"
 
 #include <string_view>
 
-#include "platform/code_page_852.h"
+#include "platform/pc_console/code_page_852.h"
 
 namespace {
 

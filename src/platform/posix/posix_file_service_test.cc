@@ -1,4 +1,4 @@
-#include "platform/posix_file_service.h"
+#include "platform/posix/posix_file_service.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/screen_renderer.h"
+#include "platform/pc_console/screen_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/character_width.h"
-#include "platform/code_page_852.h"
+#include "platform/pc_console/character_width.h"
+#include "platform/pc_console/code_page_852.h"
 
 namespace {
 
@@ -219,7 +219,7 @@ Key characterKey(const std::string& bytes, int columns = 1) {
           static_cast<std::uint8_t>(bytes.size()),
           {0, 0, 0, 0},
           static_cast<std::uint8_t>(columns)};
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  for (std::size_t i = 0; i < bytes.size() && i < sizeof key.bytes; ++i) {
     key.bytes[i] = static_cast<unsigned char>(bytes[i]);
   }
   return key;

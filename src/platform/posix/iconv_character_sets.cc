@@ -1,4 +1,4 @@
-#include "platform/iconv_character_sets.h"
+#include "platform/posix/iconv_character_sets.h"
 
 #include <cstdint>
 #include <string_view>

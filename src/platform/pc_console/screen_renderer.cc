@@ -1,4 +1,4 @@
-#include "platform/screen_renderer.h"
+#include "platform/pc_console/screen_renderer.h"
 
 #include <cstring>
 

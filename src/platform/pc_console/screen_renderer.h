@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/character_set.h"
+#include "platform/pc_console/character_set.h"
 #include "platform/console.h"
 
 /// Turns the screen's code page 852 bytes into the bytes that show them, in
