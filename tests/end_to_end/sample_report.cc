@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "test_directory.h"
+#include "support/test_directory.h"
 
 namespace {
 

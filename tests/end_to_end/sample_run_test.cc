@@ -8,7 +8,7 @@
 #include "program_runner.h"
 #include "sample_report.h"
 #include "screen_text.h"
-#include "test_directory.h"
+#include "support/test_directory.h"
 #include "whole_run.h"
 
 namespace {

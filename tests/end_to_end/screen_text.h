@@ -3,13 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "support/utf8.h"
+
 /// What the terminal shows for bytes that the program writes to its screen: code page 852
 /// letters and the PC's glyphs for control bytes, in UTF-8. BEL, BS, LF and CR stay as they are,
 /// since they act on the cursor instead of showing a character.
 std::string screenText(std::string_view codePage852Bytes);
-
-/// The UTF-8 bytes of one Unicode code point.
-std::string utf8(char32_t codePoint);
 
 /// The bytes with everything but printable ASCII written as \xNN, for failure messages.
 std::string visibleBytes(std::string_view bytes);

@@ -22,7 +22,7 @@
 #include "program_runner.h"
 #include "sample_report.h"
 #include "screen_text.h"
-#include "test_directory.h"
+#include "support/test_directory.h"
 #include "whole_run.h"
 
 namespace {
@@ -84,9 +84,10 @@ std::string onTerminal(const SetCase& setCase, std::string_view codePage852Bytes
   std::string shown;
   for (char c : codePage852Bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    if (actsOnTheCursor(byte)) {
-      shown += c;
-    } else if (setCase.expected == Expected::codePage852 && byte >= 0x20 && byte != 0x7F) {
+    const bool itself =
+        actsOnTheCursor(byte) ||
+        (setCase.expected == Expected::codePage852 && byte >= 0x20 && byte != 0x7F);
+    if (itself) {
       shown += c;
     } else {
       shown += inCodeset(setCase.codeset, utf8(codePage852Character(byte))).value_or("?");

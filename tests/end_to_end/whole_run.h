@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "program_runner.h"
-#include "test_directory.h"
+#include "support/test_directory.h"
 
 // One run of the program from its start to its end, and the check of all that it showed.
 

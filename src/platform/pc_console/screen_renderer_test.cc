@@ -7,63 +7,18 @@
 #include <vector>
 
 #include "platform/pc_console/character_width.h"
-#include "platform/pc_console/code_page_852.h"
+#include "support/pc_display.h"
 
 namespace {
 
 constexpr int kRows = 6;
 
-/// A grid of characters with a cursor, scrolling up at the bottom.
-struct Display {
-  explicit Display(int width) : width(width), rows(kRows, std::u32string(width, U' ')) {}
-
-  void down() {
-    if (row + 1 < kRows) {
-      ++row;
-      return;
-    }
-    rows.erase(rows.begin());
-    rows.emplace_back(width, U' ');
-  }
-
-  int width;
-  std::vector<std::u32string> rows;
-  int row = 0;
-  int column = 0;
-};
-
-/// What the PC's display does with code page 852 bytes: the behaviour to match.
-void showOnPc(Display& pc, const std::string& bytes) {
-  for (unsigned char byte : bytes) {
-    switch (byte) {
-      case 0x07:
-        break;
-      case 0x08:
-        if (pc.column > 0) {
-          --pc.column;
-        }
-        break;
-      case 0x0A:
-        pc.down();
-        break;
-      case 0x0D:
-        pc.column = 0;
-        break;
-      default:
-        pc.rows[pc.row][pc.column] = codePage852Character(byte);
-        if (++pc.column == pc.width) {
-          pc.column = 0;
-          pc.down();
-        }
-    }
-  }
-}
-
 /// A UTF-8 terminal as today's emulators behave: a character in the last
 /// column leaves the cursor there, waiting to wrap; "\n" may arrive as CR LF.
 /// Records whatever it was not expected to be sent.
 struct Terminal {
-  Terminal(int width, bool crlfForNewline) : display(width), crlfForNewline(crlfForNewline) {}
+  Terminal(int width, bool crlfForNewline)
+      : display(width, kRows), crlfForNewline(crlfForNewline) {}
 
   void feed(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -165,7 +120,7 @@ struct Terminal {
     }
   }
 
-  Display display;
+  CharacterGrid display;
   bool crlfForNewline;
   bool pendingWrap = false;
   std::string unexpected;
@@ -234,7 +189,7 @@ TEST(ScreenRendererOnTerminal, AnyPassesLeaveTheTerminalAsThePcWouldBe) {
     for (bool crlfForNewline : {true, false}) {
       ScreenRenderer renderer = terminalRenderer(width);
       Terminal terminal(width, crlfForNewline);
-      Display pc(width);
+      PcDisplay pc(width, kRows);
       for (int pass = 0; pass < 300; ++pass) {
         std::string bytes;
         int length = static_cast<int>(random() % 129);
@@ -247,7 +202,7 @@ TEST(ScreenRendererOnTerminal, AnyPassesLeaveTheTerminalAsThePcWouldBe) {
         if (random() % 2 == 0) {
           bytes += "\r\n";
         }
-        showOnPc(pc, bytes);
+        pc.show(bytes);
         terminal.feed(render(renderer, bytes));
         ASSERT_EQ(terminal.unexpected, "") << "width " << width << " pass " << pass;
         ASSERT_EQ(terminal.display.rows, pc.rows) << "width " << width << " pass " << pass;

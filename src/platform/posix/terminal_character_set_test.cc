@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/pc_console/code_page_852.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -39,25 +40,10 @@ std::string converted(const char* from, const char* to, const std::string& bytes
 
 /// Whether the set's byte is no character of its own there.
 bool isControlIn(const char* set, unsigned char byte) {
-  std::string utf8 = converted(set, "UTF-8", std::string(1, static_cast<char>(byte)));
+  std::string decoded = converted(set, "UTF-8", std::string(1, static_cast<char>(byte)));
   return byte < 0x20 || byte == 0x7F ||
-         (utf8.size() == 2 && static_cast<unsigned char>(utf8[0]) == 0xC2 &&
-          static_cast<unsigned char>(utf8[1]) < 0xA0);
-}
-
-std::string utf8Of(char32_t character) {
-  std::string bytes;
-  if (character < 0x80) {
-    bytes += static_cast<char>(character);
-  } else if (character < 0x800) {
-    bytes += static_cast<char>(0xC0 | (character >> 6));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xE0 | (character >> 12));
-    bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  }
-  return bytes;
+         (decoded.size() == 2 && static_cast<unsigned char>(decoded[0]) == 0xC2 &&
+          static_cast<unsigned char>(decoded[1]) < 0xA0);
 }
 
 }  // namespace
@@ -106,7 +92,7 @@ TEST(ChooseTerminalCharacterSet, OtherSetsShowWhatIconvGivesThemAndAQuestionMark
     ASSERT_EQ(chosenSet.display, &chosenSet.ownDisplay) << set;
     for (int byte = 0; byte < 256; ++byte) {
       std::string there =
-          converted("UTF-8", set, utf8Of(codePage852Character(static_cast<unsigned char>(byte))));
+          converted("UTF-8", set, utf8(codePage852Character(static_cast<unsigned char>(byte))));
       bool missing = there.size() != 1 || isControlIn(set, static_cast<unsigned char>(there[0]));
       std::string expected = missing ? std::string(1, '?') : there;
       const DisplayBytes& entry = chosenSet.display->entries[byte];

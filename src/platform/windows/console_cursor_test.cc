@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_console/code_page_852.h"
+#include "support/pc_display.h"
 
 namespace {
 
@@ -65,55 +65,14 @@ class CellGrid : public ConsoleCells {
   std::string faults;
 };
 
-/// The PC's display, the behaviour to match: a grid with a cursor that
-/// moves on at once past the rightmost column and scrolls at the bottom.
-struct PcDisplay {
-  PcDisplay(int width, int height)
-      : width(width), height(height), rows(height, std::wstring(width, L' ')) {}
-
-  void down() {
-    if (row + 1 < height) {
-      ++row;
-      return;
-    }
-    rows.erase(rows.begin());
-    rows.emplace_back(width, L' ');
-  }
-
-  void show(const std::string& bytes) {
-    for (unsigned char byte : bytes) {
-      switch (byte) {
-        case 0x07:
-          ++beeps;
-          break;
-        case 0x08:
-          if (column > 0) {
-            --column;
-          }
-          break;
-        case 0x0A:
-          down();
-          break;
-        case 0x0D:
-          column = 0;
-          break;
-        default:
-          rows[row][column] = static_cast<wchar_t>(codePage852Character(byte));
-          if (++column == width) {
-            column = 0;
-            down();
-          }
-      }
-    }
-  }
-
-  int width;
-  int height;
+/// The rows of the PC's display, as the console's cells hold them.
+std::vector<std::wstring> cellsOf(const PcDisplay& pc) {
   std::vector<std::wstring> rows;
-  int column = 0;
-  int row = 0;
-  int beeps = 0;
-};
+  for (const std::u32string& row : pc.rows) {
+    rows.emplace_back(row.begin(), row.end());
+  }
+  return rows;
+}
 
 void show(ConsoleCursor& cursor, CellGrid& grid, const std::string& bytes) {
   cursor.show(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), grid);
@@ -164,7 +123,7 @@ TEST(ConsoleCursor, AnyPassesLeaveTheConsoleAsThePcWouldBe) {
       pc.show(bytes);
       show(cursor, grid, bytes);
       ASSERT_EQ(grid.faults, "") << "width " << width << " pass " << pass;
-      ASSERT_EQ(grid.rows, pc.rows) << "width " << width << " pass " << pass;
+      ASSERT_EQ(grid.rows, cellsOf(pc)) << "width " << width << " pass " << pass;
       ASSERT_TRUE(cursorOn(grid, cursor, pc.column, pc.row))
           << "width " << width << " pass " << pass;
       ASSERT_EQ(grid.beeps, pc.beeps);

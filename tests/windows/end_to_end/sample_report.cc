@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "platform/pc_console/code_page_852.h"
+#include "support/utf8.h"
 
 std::vector<std::string> sampleReportLines() {
   return {
@@ -54,17 +55,7 @@ std::string fullBlocks(std::string_view written) {
 std::string shownAs(std::string_view codePage852) {
   std::string text;
   for (char c : codePage852) {
-    char32_t point = codePage852Character(static_cast<unsigned char>(c));
-    if (point < 0x80) {
-      text += static_cast<char>(point);
-    } else if (point < 0x800) {
-      text += static_cast<char>(0xC0 | (point >> 6));
-      text += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-      text += static_cast<char>(0xE0 | (point >> 12));
-      text += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (point & 0x3F));
-    }
+    text += utf8(codePage852Character(static_cast<unsigned char>(c)));
   }
   return text;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "support/utf8.h"
+
 namespace {
 
 /// The numbers of a control sequence's parameters, "" giving `fallback`.
@@ -17,24 +19,6 @@ std::vector<int> numbersOf(std::string_view parameters, int fallback) {
       return numbers;
     }
     start = end + 1;
-  }
-}
-
-void appendUtf8(std::string& out, char32_t point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
   }
 }
 
@@ -207,7 +191,7 @@ std::string TerminalScreen::row(int index) const {
   cells.erase(cells.find_last_not_of(U' ') + 1);
   std::string out;
   for (char32_t point : cells) {
-    appendUtf8(out, point);
+    out += utf8(point);
   }
   return out;
 }

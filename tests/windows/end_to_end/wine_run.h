@@ -7,46 +7,12 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/test_directory.h"
 
 /// How long one step of a test may take (the report shown, the reaction to a key, the end)
 /// before the program counts as hung. Wine on a loaded one-CPU machine needs more than a
 /// program of this machine's own.
 inline constexpr std::chrono::milliseconds kWineStepTimeout{15000};
-
-/// A fresh directory of the test's own, so that tests can run in parallel; removed with
-/// everything in it when the test ends.
-class TestFolder {
- public:
-  TestFolder();
-  ~TestFolder();
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-
-  /// Creates or replaces a file with exactly these bytes.
-  void writeFile(std::string_view name, std::string_view bytes) const;
-  /// Puts a copy of one of the shipped sample files (examples/) into the folder.
-  void copySample(std::string_view name) const;
-  /// Both sample files.
-  void copySamples() const;
-  void makeDirectory(std::string_view name) const;
-  /// Takes the write permission away, which wine shows as the read-only attribute.
-  void makeReadOnly(std::string_view name) const;
-
-  bool exists(std::string_view name) const;
-  bool isDirectory(std::string_view name) const;
-  /// All bytes of a file; an empty text for a file that cannot be read.
-  std::string readFile(std::string_view name) const;
-
- private:
-  std::string pathOf(std::string_view name) const;
-
-  std::string path_;
-};
-
-/// All bytes of one of the shipped sample files (examples/).
-std::string sampleFile(std::string_view name);
 
 /// The Windows program under wine, in the build's wine prefix, in `folder`: with standard input
 /// and output on pipes, so that wine has no terminal to make a console of, or on a
@@ -54,7 +20,7 @@ std::string sampleFile(std::string_view name);
 /// goes to a pipe either way.
 class WineRun {
  public:
-  WineRun(const TestFolder& folder, bool onTerminal, unsigned short columns = 80,
+  WineRun(const TestDirectory& folder, bool onTerminal, unsigned short columns = 80,
           unsigned short rows = 25);
 
   /// Writes to standard input, or types the bytes on the terminal.

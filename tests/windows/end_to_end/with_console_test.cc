@@ -17,7 +17,7 @@ namespace {
 /// The program on a pseudo-terminal of the test's own, and the terminal's screen.
 class ConsoleRun {
  public:
-  ConsoleRun(const TestFolder& folder, unsigned short columns, unsigned short rows)
+  ConsoleRun(const TestDirectory& folder, unsigned short columns, unsigned short rows)
       : program_(folder, true, columns, rows), screen_(columns, rows) {}
 
   /// Waits until the screen holds what `condition` looks for.
@@ -88,12 +88,13 @@ std::vector<std::string> sampleScreen(std::size_t rows) {
 /// Waits until a run on the sample files waits for Enter: the whole report on the screen of
 /// `rows` rows, the cursor at the start of the row under it, and the result file complete,
 /// as it is once closed right before the wait.
-::testing::AssertionResult waitForFinalWait(ConsoleRun& run, const TestFolder& folder, int rows) {
+::testing::AssertionResult waitForFinalWait(ConsoleRun& run, const TestDirectory& folder,
+                                            int rows) {
   const std::vector<std::string> expected = sampleScreen(rows);
   const std::string resultFile = crLfLines(sampleReportLines(), kResultFileLines);
   bool waiting = run.waitFor([&](const TerminalScreen& screen) {
     return screen.rows() == expected && screen.cursorRow() == rows - 1 &&
-           screen.cursorColumn() == 0 && folder.readFile("eredmeny.txt") == resultFile;
+           screen.cursorColumn() == 0 && folder.contentsOf("eredmeny.txt") == resultFile;
   });
   if (waiting) {
     return ::testing::AssertionSuccess();
@@ -102,7 +103,7 @@ std::vector<std::string> sampleScreen(std::size_t rows) {
          << "not waiting for Enter; the screen, cursor at " << run.screen().cursorColumn() << ","
          << run.screen().cursorRow() << ":\n"
          << run.screen().text() << "eredmeny.txt:\n"
-         << folder.readFile("eredmeny.txt") << run.errorOutput();
+         << folder.contentsOf("eredmeny.txt") << run.errorOutput();
 }
 
 /// The rows that code page 852 lines take on the PC's display, `columns` wide, as the console
@@ -122,7 +123,7 @@ std::vector<std::string> rowsOnDisplay(const std::vector<std::string>& lines, st
 
 /// The sample table with one name replaced.
 std::string sampleTableWithName(const std::string& name, const std::string& replacement) {
-  std::string table = sampleFile("aminosav.txt");
+  std::string table = readSampleFile("aminosav.txt");
   std::size_t at = table.find(name + "\r\n");
   return table.replace(at, name.size(), replacement);
 }
@@ -130,7 +131,7 @@ std::string sampleTableWithName(const std::string& name, const std::string& repl
 }  // namespace
 
 TEST(WithConsole, ShowsTheSectionsWithTheirAccentedLettersAndEnterEndsWithZero) {
-  TestFolder folder;
+  TestDirectory folder;
   folder.copySamples();
   ConsoleRun run(folder, 80, 25);
   ASSERT_TRUE(waitForFinalWait(run, folder, 25));
@@ -140,7 +141,7 @@ TEST(WithConsole, ShowsTheSectionsWithTheirAccentedLettersAndEnterEndsWithZero) 
 }
 
 TEST(WithConsole, FinalWaitEchoesTypedCharactersAndBackspaceErasesThem) {
-  TestFolder folder;
+  TestDirectory folder;
   folder.copySamples();
   ConsoleRun run(folder, 80, 25);
   ASSERT_TRUE(waitForFinalWait(run, folder, 25));
@@ -161,7 +162,7 @@ TEST(WithConsole, FinalWaitEchoesTypedCharactersAndBackspaceErasesThem) {
 }
 
 TEST(WithConsole, CtrlCEndsTheFinalWaitWith255AndShowsTheBreak) {
-  TestFolder folder;
+  TestDirectory folder;
   folder.copySamples();
   ConsoleRun run(folder, 80, 25);
   ASSERT_TRUE(waitForFinalWait(run, folder, 25));
@@ -172,12 +173,12 @@ TEST(WithConsole, CtrlCEndsTheFinalWaitWith255AndShowsTheBreak) {
   EXPECT_EQ(run.screen().row(23), "xy^C") << run.screen().text();
   EXPECT_EQ(run.screen().text().find("Runtime error"), std::string::npos);
   // The result file had been closed before the wait.
-  EXPECT_EQ(folder.readFile("eredmeny.txt"), crLfLines(sampleReportLines(), kResultFileLines));
+  EXPECT_EQ(folder.contentsOf("eredmeny.txt"), crLfLines(sampleReportLines(), kResultFileLines));
 }
 
 TEST(WithConsole, LinesWrapAtTheConsolesWidthAndOneAsWideIsFollowedByAnEmptyRow) {
   for (unsigned short columns : {80, 41}) {
-    TestFolder folder;
+    TestDirectory folder;
     // "Alanin 89", the second line of the listing, becomes as wide as the console.
     const std::string longName(columns - 3, '\x82');
     folder.writeFile("aminosav.txt", sampleTableWithName("Alanin", longName));
@@ -195,7 +196,7 @@ TEST(WithConsole, LinesWrapAtTheConsolesWidthAndOneAsWideIsFollowedByAnEmptyRow)
 }
 
 TEST(WithConsole, ErrorReportStandsAtTheCursorUnderTheLinesShown) {
-  TestFolder folder;
+  TestDirectory folder;
   folder.copySample("aminosav.txt");
   ConsoleRun run(folder, 80, 30);
   EXPECT_EQ(run.waitForExit(), 2) << run.screen().text();

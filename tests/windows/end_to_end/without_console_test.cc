@@ -13,7 +13,7 @@ namespace {
 
 /// The sample table with one line (from 0) replaced.
 std::string sampleTableWithLine(std::size_t index, const std::string& text) {
-  std::string table = sampleFile("aminosav.txt");
+  std::string table = readSampleFile("aminosav.txt");
   std::size_t start = 0;
   for (std::size_t line = 0; line < index; ++line) {
     start = table.find('\n', start) + 1;
@@ -25,7 +25,7 @@ std::string sampleTableWithLine(std::size_t index, const std::string& text) {
 }  // namespace
 
 TEST(WithoutConsole, SampleShowsTheCodePage852BytesThemselvesAndWritesTheResultFile) {
-  TestFolder folder;
+  TestDirectory folder;
   folder.copySamples();
   WineRun program(folder, false);
   const std::vector<std::string> lines = sampleReportLines();
@@ -33,9 +33,9 @@ TEST(WithoutConsole, SampleShowsTheCodePage852BytesThemselvesAndWritesTheResultF
   const std::string resultFile = crLfLines(lines, kResultFileLines);
   // The final wait comes after the whole report, once the result file is closed.
   ASSERT_TRUE(program.waitFor([&] {
-    return program.output() == screen && folder.readFile("eredmeny.txt") == resultFile;
+    return program.output() == screen && folder.contentsOf("eredmeny.txt") == resultFile;
   })) << program.output()
-      << folder.readFile("eredmeny.txt") << program.errorOutput();
+      << folder.contentsOf("eredmeny.txt") << program.errorOutput();
   program.writeInput("\r\n");
   EXPECT_EQ(program.waitForExit(), 0) << program.errorOutput();
   // Nothing follows the report: no clearing, no echo, no error report.
@@ -43,7 +43,7 @@ TEST(WithoutConsole, SampleShowsTheCodePage852BytesThemselvesAndWritesTheResultF
 }
 
 TEST(WithoutConsole, EndOfStandardInputEndsTheFinalWait) {
-  TestFolder folder;
+  TestDirectory folder;
   folder.copySamples();
   WineRun program(folder, false);
   program.writeInput("typed, but no line end");
@@ -57,30 +57,30 @@ namespace {
 
 /// A run that stops with an error report.
 struct FailingRun {
-  const char* name;                                ///< for the test's name
-  std::function<void(const TestFolder&)> prepare;  ///< the folder's files
-  int errorNumber;                                 ///< the report's number and the exit code
-  std::size_t linesShown;                          ///< report lines on the screen before it
+  const char* name;                                   ///< for the test's name
+  std::function<void(const TestDirectory&)> prepare;  ///< the folder's files
+  int errorNumber;                                    ///< the report's number and the exit code
+  std::size_t linesShown;                             ///< report lines on the screen before it
   /// What "eredmeny.txt" holds afterwards.
-  std::function<::testing::AssertionResult(const TestFolder&)> resultFile;
+  std::function<::testing::AssertionResult(const TestDirectory&)> resultFile;
 };
 
 void PrintTo(const FailingRun& run, std::ostream* out) {
   *out << run.name;
 }
 
-::testing::AssertionResult holdsFullBlocksUpToFormula(const TestFolder& folder) {
+::testing::AssertionResult holdsFullBlocksUpToFormula(const TestDirectory& folder) {
   std::string expected = fullBlocks(crLfLines(sampleReportLines(), kLinesUpToFormula));
-  if (folder.readFile("eredmeny.txt") == expected && !expected.empty()) {
+  if (folder.contentsOf("eredmeny.txt") == expected && !expected.empty()) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
-         << "eredmeny.txt holds \"" << folder.readFile("eredmeny.txt") << "\"";
+         << "eredmeny.txt holds \"" << folder.contentsOf("eredmeny.txt") << "\"";
 }
 
-::testing::AssertionResult isEmptyFile(const TestFolder& folder) {
+::testing::AssertionResult isEmptyFile(const TestDirectory& folder) {
   if (folder.exists("eredmeny.txt") && !folder.isDirectory("eredmeny.txt") &&
-      folder.readFile("eredmeny.txt").empty()) {
+      folder.contentsOf("eredmeny.txt").empty()) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "eredmeny.txt is not an empty file";
@@ -92,7 +92,7 @@ class WithoutConsoleFailing : public ::testing::TestWithParam<FailingRun> {};
 
 TEST_P(WithoutConsoleFailing, StopsWithTheErrorReportAndItsExitCode) {
   const FailingRun& run = GetParam();
-  TestFolder folder;
+  TestDirectory folder;
   run.prepare(folder);
   WineRun program(folder, false);
   int exitCode = program.waitForExit();
@@ -108,41 +108,41 @@ TEST_P(WithoutConsoleFailing, StopsWithTheErrorReportAndItsExitCode) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, WithoutConsoleFailing,
     ::testing::Values(
-        FailingRun{"NoAminoAcidTable", [](const TestFolder& f) { f.copySample("bsa.txt"); }, 2, 0,
-                   isEmptyFile},
-        FailingRun{"NoProtein", [](const TestFolder& f) { f.copySample("aminosav.txt"); }, 2,
+        FailingRun{"NoAminoAcidTable", [](const TestDirectory& f) { f.copySample("bsa.txt"); }, 2,
+                   0, isEmptyFile},
+        FailingRun{"NoProtein", [](const TestDirectory& f) { f.copySample("aminosav.txt"); }, 2,
                    kLinesUpToFormula, holdsFullBlocksUpToFormula},
         FailingRun{"ResultFileIsADirectory",
-                   [](const TestFolder& f) {
+                   [](const TestDirectory& f) {
                      f.copySamples();
                      f.makeDirectory("eredmeny.txt");
                    },
                    5, 0,
-                   [](const TestFolder& f) {
+                   [](const TestDirectory& f) {
                      return f.isDirectory("eredmeny.txt")
                                 ? ::testing::AssertionSuccess()
                                 : ::testing::AssertionFailure() << "the directory is gone";
                    }},
         FailingRun{"ResultFileIsReadOnly",
-                   [](const TestFolder& f) {
+                   [](const TestDirectory& f) {
                      f.copySamples();
                      f.writeFile("eredmeny.txt", "from an earlier run\r\n");
-                     f.makeReadOnly("eredmeny.txt");
+                     f.setMode("eredmeny.txt", 0444);
                    },
                    5, 0,
-                   [](const TestFolder& f) {
-                     return f.readFile("eredmeny.txt") == "from an earlier run\r\n"
+                   [](const TestDirectory& f) {
+                     return f.contentsOf("eredmeny.txt") == "from an earlier run\r\n"
                                 ? ::testing::AssertionSuccess()
                                 : ::testing::AssertionFailure() << "eredmeny.txt was changed";
                    }},
         FailingRun{"CountIsNoNumber",
-                   [](const TestFolder& f) {
+                   [](const TestDirectory& f) {
                      f.writeFile("aminosav.txt", sampleTableWithLine(2, "12x"));
                      f.copySample("bsa.txt");
                    },
                    106, 0, isEmptyFile},
         FailingRun{"MoreThan1000Letters",
-                   [](const TestFolder& f) {
+                   [](const TestDirectory& f) {
                      f.copySample("aminosav.txt");
                      std::string letters;
                      for (int i = 0; i < 1001; ++i) {

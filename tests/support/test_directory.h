@@ -21,6 +21,8 @@ class TestDirectory {
   void writeFile(std::string_view name, std::string_view bytes) const;
   /// Puts a copy of one of the shipped sample files (examples/) into the directory.
   void copySample(std::string_view name) const;
+  /// Puts copies of both sample files, aminosav.txt and bsa.txt, into the directory.
+  void copySamples() const;
   /// Creates a directory entry that is itself a directory.
   void makeDirectory(std::string_view name) const;
   /// Creates a symbolic link to target.
@@ -34,8 +36,12 @@ class TestDirectory {
 
   /// True when an entry of that name exists (a symbolic link counts as itself).
   bool exists(std::string_view name) const;
+  /// True when an entry of that name is a directory.
+  bool isDirectory(std::string_view name) const;
   /// All bytes of a file; fails the test by exception when it cannot be read.
   std::string readFile(std::string_view name) const;
+  /// All bytes of a file, or none while it is not there: for waiting until it is complete.
+  std::string contentsOf(std::string_view name) const;
 
  private:
   std::string path_;

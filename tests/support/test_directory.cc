@@ -1,4 +1,4 @@
-#include "test_directory.h"
+#include "support/test_directory.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -53,6 +53,11 @@ void TestDirectory::copySample(std::string_view name) const {
   writeFile(name, readSampleFile(name));
 }
 
+void TestDirectory::copySamples() const {
+  copySample("aminosav.txt");
+  copySample("bsa.txt");
+}
+
 void TestDirectory::makeDirectory(std::string_view name) const {
   std::filesystem::create_directory(pathOf(name));
 }
@@ -81,8 +86,18 @@ bool TestDirectory::exists(std::string_view name) const {
          std::filesystem::file_type::not_found;
 }
 
+bool TestDirectory::isDirectory(std::string_view name) const {
+  std::error_code ignored;
+  return std::filesystem::is_directory(pathOf(name), ignored);
+}
+
 std::string TestDirectory::readFile(std::string_view name) const {
   return readWholeFile(pathOf(name));
+}
+
+std::string TestDirectory::contentsOf(std::string_view name) const {
+  std::ifstream in(pathOf(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string readSampleFile(std::string_view name) {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc_console/code_page_852.h"
+
+/// A grid of characters with a cursor; going down from the bottom row scrolls it up.
+struct CharacterGrid {
+  CharacterGrid(int width, int height)
+      : width(width), height(height), rows(height, std::u32string(width, U' ')) {}
+
+  /// The cursor one row down, in the same column; on the bottom row the grid scrolls up
+  /// instead, and the new bottom row is blank.
+  void down() {
+    if (row + 1 < height) {
+      ++row;
+      return;
+    }
+    rows.erase(rows.begin());
+    rows.emplace_back(width, U' ');
+  }
+
+  int width;                         ///< columns
+  int height;                        ///< rows
+  std::vector<std::u32string> rows;  ///< the characters, by row
+  int row = 0;                       ///< the cursor's row
+  int column = 0;                    ///< the cursor's column
+};
+
+/// The PC's display, the behaviour that the program's screen must match on every platform:
+/// BEL beeps, BS moves left unless in the leftmost column, LF moves down in the same column, CR
+/// to the leftmost one, and every other byte shows as its code page 852 character; after the
+/// rightmost column the cursor moves on at once to the start of the next row.
+struct PcDisplay : CharacterGrid {
+  using CharacterGrid::CharacterGrid;
+
+  void show(std::string_view codePage852Bytes) {
+    for (char c : codePage852Bytes) {
+      const auto byte = static_cast<unsigned char>(c);
+      switch (byte) {
+        case 0x07:
+          ++beeps;
+          break;
+        case 0x08:
+          if (column > 0) {
+            --column;
+          }
+          break;
+        case 0x0A:
+          down();
+          break;
+        case 0x0D:
+          column = 0;
+          break;
+        default:
+          rows[row][column] = codePage852Character(byte);
+          if (++column == width) {
+            column = 0;
+            down();
+          }
+      }
+    }
+  }
+
+  int beeps = 0;  ///< the BEL bytes shown
+};
