@@ -1,5 +1,6 @@
 #pragma once
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,3 +67,22 @@ struct PcDisplay : CharacterGrid {
 
   int beeps = 0;  ///< the BEL bytes shown
 };
+
+/// One pass of the screen buffer with random bytes: up to 128 of them, the four that move the
+/// cursor and the other control bytes far more often than chance would give them, and half the
+/// time a CR LF at the end.
+inline std::string randomPass(std::mt19937& random) {
+  const unsigned char moving[] = {0x07, 0x08, 0x0A, 0x0D};
+  std::string bytes;
+  int length = static_cast<int>(random() % 129);
+  for (int i = 0; i < length; ++i) {
+    unsigned kind = random() % 10;
+    bytes += static_cast<char>(kind < 3   ? moving[random() % 4]
+                               : kind < 4 ? random() % 0x20
+                                          : random() % 256);
+  }
+  if (random() % 2 == 0) {
+    bytes += "\r\n";
+  }
+  return bytes;
+}

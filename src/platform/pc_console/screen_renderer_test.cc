@@ -184,24 +184,13 @@ Key characterKey(const std::string& bytes, int columns = 1) {
 
 TEST(ScreenRendererOnTerminal, AnyPassesLeaveTheTerminalAsThePcWouldBe) {
   std::mt19937 random(852);
-  const unsigned char moving[] = {0x07, 0x08, 0x0A, 0x0D};
   for (int width : {1, 2, 5, 80}) {
     for (bool crlfForNewline : {true, false}) {
       ScreenRenderer renderer = terminalRenderer(width);
       Terminal terminal(width, crlfForNewline);
       PcDisplay pc(width, kRows);
       for (int pass = 0; pass < 300; ++pass) {
-        std::string bytes;
-        int length = static_cast<int>(random() % 129);
-        for (int i = 0; i < length; ++i) {
-          unsigned kind = random() % 10;
-          bytes += static_cast<char>(kind < 3   ? moving[random() % 4]
-                                     : kind < 4 ? random() % 0x20
-                                                : random() % 256);
-        }
-        if (random() % 2 == 0) {
-          bytes += "\r\n";
-        }
+        std::string bytes = randomPass(random);
         pc.show(bytes);
         terminal.feed(render(renderer, bytes));
         ASSERT_EQ(terminal.unexpected, "") << "width " << width << " pass " << pass;

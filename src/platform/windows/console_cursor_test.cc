@@ -101,7 +101,6 @@ void echo(ConsoleCursor& cursor, CellGrid& grid, const std::wstring& character) 
 
 TEST(ConsoleCursor, AnyPassesLeaveTheConsoleAsThePcWouldBe) {
   std::mt19937 random(852);
-  const unsigned char moving[] = {0x07, 0x08, 0x0A, 0x0D};
   constexpr int kHeight = 6;
   for (int width : {1, 2, 5, 80}) {
     ConsoleCursor cursor;
@@ -109,17 +108,7 @@ TEST(ConsoleCursor, AnyPassesLeaveTheConsoleAsThePcWouldBe) {
     CellGrid grid(width, kHeight);
     PcDisplay pc(width, kHeight);
     for (int pass = 0; pass < 300; ++pass) {
-      std::string bytes;
-      int length = static_cast<int>(random() % 129);
-      for (int i = 0; i < length; ++i) {
-        unsigned kind = random() % 10;
-        bytes += static_cast<char>(kind < 3   ? moving[random() % 4]
-                                   : kind < 4 ? random() % 0x20
-                                              : random() % 256);
-      }
-      if (random() % 2 == 0) {
-        bytes += "\r\n";
-      }
+      std::string bytes = randomPass(random);
       pc.show(bytes);
       show(cursor, grid, bytes);
       ASSERT_EQ(grid.faults, "") << "width " << width << " pass " << pass;
