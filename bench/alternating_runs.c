@@ -1,9 +1,10 @@
 /* Times programs run in turn, A B C A B C ..., in the current directory:
  *
- *   alternating_runs RUNS INPUT TIMES PROGRAM ...
+ *   alternating_runs RUNS INPUT OUTPUT TIMES PROGRAM ...
  *
  * Each run is a fork and exec of the program alone, with standard input from
- * INPUT and standard output to /dev/null, timed on the monotonic clock from
+ * INPUT and standard output to OUTPUT, a file created or emptied for each run
+ * (or a device such as /dev/null), timed on the monotonic clock from
  * before the fork to after the wait. A few untimed runs of each come first.
  * TIMES gets one line per round, "A_ns B_ns ..."; standard output gets the
  * medians in the programs' order, "A_ns B_ns ...". Exits 1 if a run fails or
@@ -21,6 +22,7 @@
 enum { kWarmUpRounds = 5, kMostPrograms = 8 };
 
 static const char* input_name;
+static const char* output_name;
 
 /* One run of `program`: its wall time in nanoseconds, or -1 if it failed. */
 static int64_t timed_run(const char* program) {
@@ -29,7 +31,7 @@ static int64_t timed_run(const char* program) {
   pid_t child = fork();
   if (child == 0) {
     int input = open(input_name, O_RDONLY);
-    int output = open("/dev/null", O_WRONLY);
+    int output = open(output_name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (input < 0 || output < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0) {
       _exit(127);
     }
@@ -63,15 +65,16 @@ static int64_t median(int64_t* times, long count) {
 }
 
 int main(int argc, char** argv) {
-  int programs = argc - 4;
+  int programs = argc - 5;
   if (programs < 1 || programs > kMostPrograms || atol(argv[1]) < 1) {
-    fprintf(stderr, "usage: alternating_runs RUNS INPUT TIMES PROGRAM ... (at most %d)\n",
+    fprintf(stderr, "usage: alternating_runs RUNS INPUT OUTPUT TIMES PROGRAM ... (at most %d)\n",
             kMostPrograms);
     return 2;
   }
   long runs = atol(argv[1]);
   input_name = argv[2];
-  FILE* times_file = fopen(argv[3], "w");
+  output_name = argv[3];
+  FILE* times_file = fopen(argv[4], "w");
   int64_t* times[kMostPrograms];
   for (int which = 0; which < programs; ++which) {
     times[which] = malloc((size_t)runs * sizeof(int64_t));
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
   }
   for (long round = -kWarmUpRounds; round < runs; ++round) {
     for (int which = 0; which < programs; ++which) {
-      int64_t time = timed_run(argv[4 + which]);
+      int64_t time = timed_run(argv[5 + which]);
       if (time < 0) {
         return 1;
       }
