@@ -57,8 +57,10 @@ fuzz:
 	$(FUZZ_DIR)/program-fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
 	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus fuzz/corpus
 
-# Our program against a plain C program doing the same work, without a
-# terminal: instructions, system calls and wall time. A benchmark, not a test.
+# Our program against a plain C program doing the same work, linked the same
+# way, without a terminal: instructions, system calls, wall time and the final
+# wait's system calls per byte; and the system calls on a terminal. A
+# benchmark, not a test.
 bench: build
 	BUILD_DIR=$(BUILD_DIR) bench/run
 
