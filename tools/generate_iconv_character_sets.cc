@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc_console/character_set.h"
 #include "platform/pc_console/code_page_852.h"
 
 namespace {
@@ -95,20 +96,10 @@ Table tableOf(const Decoding& decoding) {
   return table;
 }
 
-/// The name as the program compares it: lower case, without "-" and "_".
-std::string looseName(const std::string& name) {
-  std::string loose;
-  for (char c : name) {
-    if (c != '-' && c != '_') {
-      loose += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-  }
-  return loose;
-}
-
 }  // namespace
 
 int main() {
+  // The program holds each name in 24 bytes, its ending 0 among them.
   constexpr std::size_t kLongestName = 23;
   std::map<Table, int> tableNumbers;
   std::vector<const Table*> tables;
@@ -116,8 +107,14 @@ int main() {
   std::string line;
   while (std::getline(std::cin, line)) {
     std::string name = line.substr(0, line.find('/'));
-    std::string loose = looseName(name);
-    if (name.empty() || loose.size() > kLongestName || names.contains(loose)) {
+    // The name as the program compares it.
+    LooseCodesetName looseForm;
+    if (name.empty() || !looseCodesetName(name.data(), name.size(), looseForm) ||
+        looseForm.length > kLongestName) {
+      continue;
+    }
+    std::string loose(looseForm.text, looseForm.length);
+    if (names.contains(loose)) {
       continue;
     }
     std::optional<Decoding> decoding = decodingOf(name);

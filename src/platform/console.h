@@ -20,6 +20,11 @@ struct Key {
   std::uint8_t columns = 1;  ///< the columns a character takes: 1, or 2 for a wide one
 };
 
+/// A key that is no character: its kind alone.
+constexpr Key keyOf(KeyKind kind) {
+  return {kind, 0, {0, 0, 0, 0}};
+}
+
 /// The console: the display that the `screen` shows on, the keyboard of the
 /// final wait, and the break key. Tests put a recording console in its place.
 class Console {

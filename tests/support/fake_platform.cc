@@ -169,9 +169,3 @@ Key characterKey(const std::string& bytes) {
   std::memcpy(key.bytes, bytes.data(), key.length);
   return key;
 }
-
-Key keyOf(KeyKind kind) {
-  Key key{};
-  key.kind = kind;
-  return key;
-}

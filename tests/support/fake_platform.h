@@ -143,9 +143,8 @@ struct FakePlatform {
 /// output.
 bool hasInOrder(const EventLog& events, std::initializer_list<std::string_view> expected);
 
-/// Keys for scripting the final wait.
+/// A typed character, for scripting the final wait; other keys are `keyOf` their kind.
 Key characterKey(const std::string& bytes);
-Key keyOf(KeyKind kind);
 
 /// Runs `step` and gives the exit code it ended the process with, or -1 if it returned.
 template <typename Step>

@@ -10,10 +10,6 @@ constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr unsigned char kEscape = 0x1B;
 constexpr unsigned char kDelete = 0x7F;
 
-constexpr Key keyOf(KeyKind kind) {
-  return {kind, 0, {0, 0, 0, 0}, 0};
-}
-
 constexpr Key characterOf(unsigned char byte) {
   return {KeyKind::character, 1, {byte, 0, 0, 0}, 1};
 }

@@ -68,7 +68,7 @@ Key lineKeyOf(const ByteRead& read) {
   } else if (read.kind == ByteReadKind::byte && (read.byte == '\n' || read.byte == '\r')) {
     kind = KeyKind::enter;
   }
-  return {kind, 0, {0, 0, 0, 0}, 0};
+  return keyOf(kind);
 }
 
 }  // namespace
@@ -117,15 +117,9 @@ void PosixConsole::show(const unsigned char* bytes, std::size_t count) {
 Key PosixConsole::readKey() {
   // Everything the screen showed is out before the program waits.
   flushScreenOutput();
-  if (terminal_ < 0) {
-    DescriptorByteSource source(kStandardInput);
-    return lineKeyOf(source.next(-1));
-  }
-  DescriptorByteSource source(terminal_);
-  if (!keyMode_) {
-    return lineKeyOf(source.next(-1));
-  }
-  return decoder_.next(source);
+  DescriptorByteSource source(terminal_ >= 0 ? terminal_ : kStandardInput);
+  // Without key mode (no terminal, or one that refused it) a line is read as it comes.
+  return keyMode_ ? decoder_.next(source) : lineKeyOf(source.next(-1));
 }
 
 void PosixConsole::echo(const Key& key) {

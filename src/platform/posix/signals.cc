@@ -197,42 +197,37 @@ FileRequest::~FileRequest() {
   inFileRequest = 0;
 }
 
-// A break between looking at the mark and starting the wait would otherwise
-// go unnoticed until the wait ended by itself: the handler jumps back here
-// instead, and the wait is given up as interrupted.
+namespace {
 
-ssize_t readUnlessBreak(int descriptor, unsigned char* buffer, std::size_t count) {
+/// Runs `wait`, a system call that waits, unless a break comes before or
+/// during it: then -1 with errno EINTR. A break between looking at the mark
+/// and starting the wait would otherwise go unnoticed until the wait ended by
+/// itself: the handler jumps back here instead, and the wait is given up.
+template <typename Wait>
+auto unlessBreak(Wait wait) -> decltype(wait()) {
   if (sigsetjmp(breakJump, 0) != 0) {
     errno = EINTR;
     return -1;
   }
   breakJumpArmed = 1;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  ssize_t result = -1;
+  decltype(wait()) result = -1;
   if (breakMark) {
     errno = EINTR;
   } else {
-    result = ::read(descriptor, buffer, count);
+    result = wait();
   }
   std::atomic_signal_fence(std::memory_order_seq_cst);
   breakJumpArmed = 0;
   return result;
 }
 
+}  // namespace
+
+ssize_t readUnlessBreak(int descriptor, unsigned char* buffer, std::size_t count) {
+  return unlessBreak([&] { return ::read(descriptor, buffer, count); });
+}
+
 int pollUnlessBreak(pollfd& wait, int timeoutMilliseconds) {
-  if (sigsetjmp(breakJump, 0) != 0) {
-    errno = EINTR;
-    return -1;
-  }
-  breakJumpArmed = 1;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  int result = -1;
-  if (breakMark) {
-    errno = EINTR;
-  } else {
-    result = ::poll(&wait, 1, timeoutMilliseconds);
-  }
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  breakJumpArmed = 0;
-  return result;
+  return unlessBreak([&] { return ::poll(&wait, 1, timeoutMilliseconds); });
 }

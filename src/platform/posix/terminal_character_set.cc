@@ -33,17 +33,16 @@ void useCodeset(const char* codeset, std::size_t length, TerminalCharacterSet& s
 }
 
 /// The codeset of a locale named without one, from the C library's locale of
-/// that name; false when there is no such locale. The program's own locale is
+/// that name; the set stays as it is when there is no such locale. The program's own locale is
 /// "C" again afterwards. (A locale object of its own, newlocale(), would do
 /// without that, but does not tell its codeset in a program linked statically.)
-bool useCodesetOfLocale(const char* name, TerminalCharacterSet& set) {
+void useCodesetOfLocale(const char* name, TerminalCharacterSet& set) {
   if (setlocale(LC_CTYPE, name) == nullptr) {
-    return false;
+    return;
   }
   const char* codeset = nl_langinfo(CODESET);
   useCodeset(codeset, std::strlen(codeset), set);
   setlocale(LC_CTYPE, "C");
-  return true;
 }
 
 }  // namespace

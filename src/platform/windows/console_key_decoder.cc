@@ -17,10 +17,6 @@ constexpr bool isControl(wchar_t unit) {
   return unit < 0x20 || (unit >= 0x7F && unit < 0xA0);
 }
 
-constexpr Key keyOf(KeyKind kind) {
-  return {kind, 0, {0, 0, 0, 0}};
-}
-
 /// Adds one UTF-16 unit to a character's key, low byte first.
 void append(Key& key, wchar_t unit) {
   key.bytes[key.length++] = static_cast<unsigned char>(unit & 0xFF);

@@ -10,10 +10,6 @@ namespace {
 /// a pipe cannot be waited on together with the break key.
 constexpr DWORD kPipeLookMilliseconds = 20;
 
-constexpr Key keyOf(KeyKind kind) {
-  return {kind, 0, {0, 0, 0, 0}};
-}
-
 /// The console's screen buffer, by its handle.
 class ScreenBuffer : public ConsoleCells {
  public:
