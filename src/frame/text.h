@@ -3,10 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-/// Control bytes with a meaning in text files and on the screen.
-constexpr unsigned char kLineFeed = 10;
-constexpr unsigned char kCarriageReturn = 13;
-constexpr unsigned char kControlZ = 26;
+#include "platform/control_bytes.h"
 
 /// A text of 0 to 255 bytes, as the input files give it and the sinks take
 /// it: code page 852 bytes, never translated.

@@ -1,14 +1,9 @@
 #include "platform/pc_console/key_decoder.h"
 
+#include "platform/control_bytes.h"
 #include "platform/pc_console/character_width.h"
 
 namespace {
-
-constexpr unsigned char kBackspace = 0x08;
-constexpr unsigned char kLineFeed = 0x0A;
-constexpr unsigned char kCarriageReturn = 0x0D;
-constexpr unsigned char kEscape = 0x1B;
-constexpr unsigned char kDelete = 0x7F;
 
 constexpr Key characterOf(unsigned char byte) {
   return {KeyKind::character, 1, {byte, 0, 0, 0}, 1};

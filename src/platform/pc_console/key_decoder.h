@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/pc_console/character_set.h"
 #include "platform/console.h"
+#include "platform/pc_console/character_set.h"
 
 /// What one wait for a keyboard byte gave.
 enum class ByteReadKind : std::uint8_t {

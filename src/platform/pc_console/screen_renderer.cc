@@ -2,12 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "platform/control_bytes.h"
 
-constexpr unsigned char kBell = 0x07;
-constexpr unsigned char kBackspace = 0x08;
-constexpr unsigned char kLineFeed = 0x0A;
-constexpr unsigned char kCarriageReturn = 0x0D;
+namespace {
 
 /// ESC D: down one row, scrolling at the bottom, in the same column.
 constexpr char kIndex[] =
@@ -42,58 +39,52 @@ std::size_t putColumnMove(unsigned char* out, int column) {
 void ScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) {
   table_ = &table;
   terminal_ = terminal;
-  width_ = width > 0 ? width : 80;
-  column_ = 0;
+  cursor_.setUp(width);
 }
 
 std::size_t ScreenRenderer::advance(unsigned char* out, int columns) {
-  column_ += columns;
-  if (column_ < width_) {
-    return 0;
-  }
-  // The terminal would hold the cursor in the last column until the next
-  // character; the PC's display moves on at once, so a line exactly as wide
-  // as the screen is followed by an empty row.
-  column_ = 0;
-  return put(out, "\r\n");
+  return cursor_.advance(columns) ? put(out, "\r\n") : 0;
 }
 
-std::size_t ScreenRenderer::renderOne(unsigned char byte, unsigned char* out) {
-  if (byte == kBell) {
-    *out = kBell;
-    return 1;
-  }
-  if (!terminal_) {
-    // Standard output keeps the moving bytes as they are, CR LF line ends included.
-    if (byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
-      *out = byte;
-      return 1;
-    }
-  } else if (byte == kBackspace) {
-    if (column_ == 0) {
-      return 0;
-    }
-    --column_;
-    *out = kBackspace;
-    return 1;
-  } else if (byte == kLineFeed) {
-    // A bare "\n" may become CR LF on its way to the terminal; that is the
-    // same move only in the leftmost column. Elsewhere the index sequence
-    // moves down a row (scrolling at the bottom) and keeps the column.
-    return column_ == 0 ? put(out, "\n") : put(out, kIndex);
-  } else if (byte == kCarriageReturn) {
-    column_ = 0;
-    *out = kCarriageReturn;
-    return 1;
-  }
+std::size_t ScreenRenderer::putCharacter(unsigned char byte, unsigned char* out) const {
   const DisplayTable& table = table_ != nullptr ? *table_ : displayTableOf(CharacterSet::utf8);
   const DisplayBytes& shown = table.entries[byte];
   std::memcpy(out, shown.bytes, shown.length);
-  std::size_t length = shown.length;
-  if (terminal_) {
-    length += advance(out + length);
+  return shown.length;
+}
+
+std::size_t ScreenRenderer::renderOne(unsigned char byte, unsigned char* out) {
+  if (!terminal_) {
+    // Standard output keeps the bell and the moving bytes as they are, CR LF
+    // line ends included, and follows no cursor.
+    if (byte == kBell || byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
+      *out = byte;
+      return 1;
+    }
+    return putCharacter(byte, out);
   }
-  return length;
+  switch (cursor_.move(byte)) {
+    case DisplayMove::beep:
+      *out = kBell;
+      return 1;
+    case DisplayMove::none:
+      return 0;
+    case DisplayMove::left:
+      *out = kBackspace;
+      return 1;
+    case DisplayMove::down:
+      // A bare "\n" may become CR LF on its way to the terminal; that is the
+      // same move only in the leftmost column. Elsewhere the index sequence
+      // moves down a row (scrolling at the bottom) and keeps the column.
+      return cursor_.column == 0 ? put(out, "\n") : put(out, kIndex);
+    case DisplayMove::rowStart:
+      *out = kCarriageReturn;
+      return 1;
+    case DisplayMove::character:
+      break;
+  }
+  std::size_t length = putCharacter(byte, out);
+  return length + advance(out + length);
 }
 
 std::size_t ScreenRenderer::render(const unsigned char* bytes, std::size_t count,
@@ -104,9 +95,9 @@ std::size_t ScreenRenderer::render(const unsigned char* bytes, std::size_t count
   // Printable ASCII shows as itself in every set; on a terminal it only needs
   // a look at the cursor when it reaches the rightmost column. Local copies,
   // since the bytes written might otherwise be taken to change the members.
-  const int lastColumn = terminal_ ? width_ - 1 : 0x7FFFFFFF;
+  const int lastColumn = terminal_ ? cursor_.width - 1 : 0x7FFFFFFF;
   const int step = terminal_ ? 1 : 0;
-  int column = column_;
+  int column = cursor_.column;
   std::size_t length = 0;
   for (std::size_t used = 0; used < fitting; ++used) {
     unsigned char byte = bytes[used];
@@ -115,11 +106,11 @@ std::size_t ScreenRenderer::render(const unsigned char* bytes, std::size_t count
       column += step;
       continue;
     }
-    column_ = column;
+    cursor_.column = column;
     length += renderOne(byte, out + length);
-    column = column_;
+    column = cursor_.column;
   }
-  column_ = column;
+  cursor_.column = column;
   consumed = fitting;
   return length;
 }
@@ -128,7 +119,7 @@ std::size_t ScreenRenderer::clear(unsigned char* out) {
   if (!terminal_) {
     return 0;
   }
-  column_ = 0;
+  cursor_.column = 0;
   return put(out, "\x1b[H\x1b[2J");
 }
 
@@ -137,21 +128,21 @@ std::size_t ScreenRenderer::echo(const Key& key, unsigned char* out) {
     return 0;
   }
   if (key.kind == KeyKind::enter) {
-    column_ = 0;
+    cursor_.column = 0;
     echoedCount_ = 0;
     return put(out, "\r\n");
   }
   if (key.kind != KeyKind::character) {
     return 0;
   }
-  int columns = key.columns == 2 && width_ >= 2 ? 2 : 1;
+  int columns = key.columns == 2 && cursor_.width >= 2 ? 2 : 1;
   std::size_t length = 0;
   bool movedOn = false;
-  if (columns == 2 && column_ == width_ - 1) {
+  if (columns == 2 && cursor_.column == cursor_.width - 1) {
     // The terminal would leave the last cell empty and show the character on
     // the next row; the cursor is taken there first, so that both agree.
     length = put(out, "\r\n");
-    column_ = 0;
+    cursor_.column = 0;
     movedOn = true;
   }
   std::size_t bytes = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
@@ -171,36 +162,36 @@ std::size_t ScreenRenderer::erase(unsigned char* out) {
   Echoed last = echoedCount_ > 0 ? echoed_[--echoedCount_] : Echoed{1, false};
   int columns = last.columns;
   std::size_t length = 0;
-  if (column_ >= columns) {
+  if (cursor_.column >= columns) {
     // On the cursor's own row, right before it.
     for (int i = 0; i < columns; ++i) {
-      out[length++] = '\b';
+      out[length++] = kBackspace;
     }
     for (int i = 0; i < columns; ++i) {
       out[length++] = ' ';
     }
     for (int i = 0; i < columns; ++i) {
-      out[length++] = '\b';
+      out[length++] = kBackspace;
     }
-    column_ -= columns;
+    cursor_.column -= columns;
   } else {
     // The character filled the row above to its end and wrapped the cursor
     // onto this row. Blanking the last cell leaves the terminal waiting to
     // wrap, so the cursor is put back on the character's cell explicitly.
-    int start = width_ - columns + 1;
+    int start = cursor_.width - columns + 1;
     length += put(out, "\x1b[A");
     length += putColumnMove(out + length, start);
     for (int i = 0; i < columns; ++i) {
       out[length++] = ' ';
     }
     length += putColumnMove(out + length, start);
-    column_ = width_ - columns;
+    cursor_.column = cursor_.width - columns;
   }
   if (last.movedOn) {
     // Back to the end of the row above, where the cursor stood before the echo.
     length += put(out + length, "\x1b[A");
-    length += putColumnMove(out + length, width_);
-    column_ = width_ - 1;
+    length += putColumnMove(out + length, cursor_.width);
+    cursor_.column = cursor_.width - 1;
   }
   return length;
 }

@@ -3,14 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/pc_console/character_set.h"
 #include "platform/console.h"
+#include "platform/pc_console/character_set.h"
+#include "platform/pc_console/display_cursor.h"
 
 /// Turns the screen's code page 852 bytes into the bytes that show them, in
 /// the terminal's character set. On a terminal it follows the cursor's column
-/// so that the screen behaves like the PC's display: LF keeps the column, BS
-/// stops at the left edge, and a character in the rightmost column moves the
-/// cursor to the start of the next row. On standard output it only translates.
+/// by the PC display's rules (`DisplayCursor`) and writes the moves that keep
+/// the terminal to them: LF keeps the column, BS stops at the left edge, and
+/// a character in the rightmost column moves the cursor to the start of the
+/// next row. On standard output it only translates.
 /// Pure: it writes only into the buffers it is handed.
 class ScreenRenderer {
  public:
@@ -48,11 +50,14 @@ class ScreenRenderer {
   std::size_t erase(unsigned char* out);
 
   /// The cursor's column, 0 being the leftmost.
-  int column() const { return column_; }
+  int column() const { return cursor_.column; }
 
  private:
   /// Renders one byte that is not printable ASCII, or that reaches the edge.
   std::size_t renderOne(unsigned char byte, unsigned char* out);
+
+  /// Writes the bytes that show `byte` as a character in the terminal's set.
+  std::size_t putCharacter(unsigned char byte, unsigned char* out) const;
 
   /// Moves the cursor `columns` columns on after a character; wraps past the edge.
   std::size_t advance(unsigned char* out, int columns = 1);
@@ -67,8 +72,7 @@ class ScreenRenderer {
 
   const DisplayTable* table_ = nullptr;  ///< null until set up: UTF-8
   bool terminal_ = false;                ///< whether the cursor is followed
-  int width_ = 80;                       ///< the terminal's columns
-  int column_ = 0;                       ///< the cursor's column
+  DisplayCursor cursor_;                 ///< the cursor's column, in a row of the terminal's width
   Echoed echoed_[kMostEchoed] = {};      ///< the characters echoed since the last Enter
   int echoedCount_ = 0;                  ///< entries of `echoed_` in use
 };

@@ -1,5 +1,6 @@
 #include "platform/windows/windows_console.h"
 
+#include "platform/control_bytes.h"
 #include "platform/windows/console_modes.h"
 #include "platform/windows/control_handler.h"
 #include "platform/windows/handle_output.h"
@@ -15,9 +16,12 @@ class ScreenBuffer : public ConsoleCells {
  public:
   ScreenBuffer(HANDLE output, WORD attributes) : output_(output), attributes_(attributes) {}
 
-  void write(const wchar_t* characters, std::size_t count) override {
+  void write(const char16_t* characters, std::size_t count) override {
+    // The system's wide characters are its UTF-16 units.
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
     DWORD written = 0;
-    WriteConsoleW(output_, characters, static_cast<DWORD>(count), &written, nullptr);
+    WriteConsoleW(output_, reinterpret_cast<const wchar_t*>(characters), static_cast<DWORD>(count),
+                  &written, nullptr);
   }
 
   void moveCursor(int column, int row) override {
@@ -37,7 +41,7 @@ class ScreenBuffer : public ConsoleCells {
     ScrollConsoleScreenBufferW(output_, &below, nullptr, {0, 0}, &blank);
   }
 
-  void beep() override { write(L"\a", 1); }
+  void beep() override { write(u"\a", 1); }
 
  private:
   HANDLE output_;
@@ -45,12 +49,26 @@ class ScreenBuffer : public ConsoleCells {
 };
 
 /// The character of a typed key: the UTF-16 units that the key holds, low byte first.
-std::size_t unitsOf(const Key& key, wchar_t units[2]) {
+std::size_t unitsOf(const Key& key, char16_t units[2]) {
   std::size_t count = 0;
   for (std::size_t i = 0; i + 1 < key.length && i + 1 < sizeof key.bytes; i += 2) {
-    units[count++] = static_cast<wchar_t>(key.bytes[i] | (key.bytes[i + 1] << 8));
+    units[count++] = static_cast<char16_t>(key.bytes[i] | (key.bytes[i + 1] << 8));
   }
   return count;
+}
+
+/// The key of a key event, by its virtual-key code, where the final wait tells keys apart.
+ConsoleKey consoleKeyOf(WORD virtualKey) {
+  switch (virtualKey) {
+    case VK_RETURN:
+      return ConsoleKey::enter;
+    case VK_BACK:
+      return ConsoleKey::backspace;
+    case VK_MENU:
+      return ConsoleKey::alt;
+    default:
+      return ConsoleKey::other;
+  }
 }
 
 /// Waits until `handle` has something to read: true then, false when a
@@ -105,7 +123,7 @@ Key readStandardInputKey() {
   if (ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) {
     return keyOf(KeyKind::endOfInput);
   }
-  return keyOf(byte == '\r' || byte == '\n' ? KeyKind::enter : KeyKind::ignored);
+  return keyOf(byte == kCarriageReturn || byte == kLineFeed ? KeyKind::enter : KeyKind::ignored);
 }
 
 }  // namespace
@@ -190,8 +208,8 @@ Key WindowsConsole::readConsoleKey() {
     }
     if (got == 1 && record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
-      keys_.take({event.bKeyDown != 0, event.wVirtualKeyCode, event.uChar.UnicodeChar,
-                  event.wRepeatCount});
+      keys_.take({event.bKeyDown != 0, consoleKeyOf(event.wVirtualKeyCode),
+                  static_cast<char16_t>(event.uChar.UnicodeChar), event.wRepeatCount});
     }
   }
 }
@@ -205,7 +223,7 @@ void WindowsConsole::echo(const Key& key) {
     cursor_.newLine(buffer);
     return;
   }
-  wchar_t units[2];
+  char16_t units[2];
   std::size_t count = unitsOf(key, units);
   if (key.kind == KeyKind::character && count > 0) {
     cursor_.echo(units, count, buffer);

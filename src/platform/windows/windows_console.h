@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "platform/console.h"
-#include "platform/windows/console_cursor.h"
-#include "platform/windows/console_key_decoder.h"
+#include "platform/pc_console/console_cursor.h"
+#include "platform/pc_console/console_key_decoder.h"
 
 /// The console on Windows. When standard output is a console: its screen
 /// buffer as the display, written in UTF-16 so that neither its code page

@@ -1,35 +1,33 @@
-#include "platform/windows/console_key_decoder.h"
-
-#include <windows.h>
+#include "platform/pc_console/console_key_decoder.h"
 
 namespace {
 
-constexpr bool isHighSurrogate(wchar_t unit) {
+constexpr bool isHighSurrogate(char16_t unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-constexpr bool isLowSurrogate(wchar_t unit) {
+constexpr bool isLowSurrogate(char16_t unit) {
   return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 /// Control characters of both ranges, Ctrl-Z, Ctrl-C and DEL (Ctrl-Backspace) among them.
-constexpr bool isControl(wchar_t unit) {
+constexpr bool isControl(char16_t unit) {
   return unit < 0x20 || (unit >= 0x7F && unit < 0xA0);
 }
 
 /// Adds one UTF-16 unit to a character's key, low byte first.
-void append(Key& key, wchar_t unit) {
+void append(Key& key, char16_t unit) {
   key.bytes[key.length++] = static_cast<unsigned char>(unit & 0xFF);
   key.bytes[key.length++] = static_cast<unsigned char>((unit >> 8) & 0xFF);
 }
 
-Key characterOf(wchar_t unit) {
+Key characterOf(char16_t unit) {
   Key key = keyOf(KeyKind::character);
   append(key, unit);
   return key;
 }
 
-Key characterOf(wchar_t high, wchar_t low) {
+Key characterOf(char16_t high, char16_t low) {
   Key key = characterOf(high);
   append(key, low);
   return key;
@@ -38,17 +36,17 @@ Key characterOf(wchar_t high, wchar_t low) {
 }  // namespace
 
 void ConsoleKeyDecoder::take(const KeyEvent& event) {
-  bool altCharacter = !event.pressed && event.virtualKey == VK_MENU && event.character != 0;
+  bool altCharacter = !event.pressed && event.key == ConsoleKey::alt && event.character != 0;
   if (!event.pressed && !altCharacter) {
     return;
   }
   int count = event.repeatCount > 0 ? event.repeatCount : 1;
-  wchar_t unit = event.character;
-  wchar_t high = highSurrogate_;
+  char16_t unit = event.character;
+  char16_t high = highSurrogate_;
   highSurrogate_ = 0;
-  if (event.virtualKey == VK_RETURN) {
+  if (event.key == ConsoleKey::enter) {
     pending_ = keyOf(KeyKind::enter);
-  } else if (event.virtualKey == VK_BACK) {
+  } else if (event.key == ConsoleKey::backspace) {
     pending_ = keyOf(KeyKind::backspace);
   } else if (isHighSurrogate(unit)) {
     highSurrogate_ = unit;

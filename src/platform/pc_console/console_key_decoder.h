@@ -4,11 +4,20 @@
 
 #include "platform/console.h"
 
+/// The keys of a console's key events that the final wait tells apart by
+/// the key itself, whatever character they give.
+enum class ConsoleKey : std::uint8_t {
+  other,      ///< any other key: what counts is the character it types
+  enter,      ///< Enter, on the main keys or the numeric pad
+  backspace,  ///< Backspace
+  alt,        ///< Alt, whose release brings a character typed on the numeric pad
+};
+
 /// One key event of the console's input, as much of it as the final wait looks at.
 struct KeyEvent {
   bool pressed;               ///< the key went down; false when it was released
-  std::uint16_t virtualKey;   ///< the key's virtual-key code (VK_RETURN, VK_LEFT, ...)
-  wchar_t character;          ///< the UTF-16 unit that the key types; 0 for none
+  ConsoleKey key;             ///< the key, where the final wait tells it apart
+  char16_t character;         ///< the UTF-16 unit that the key types; 0 for none
   std::uint16_t repeatCount;  ///< how often the key went down while held
 };
 
@@ -36,5 +45,5 @@ class ConsoleKeyDecoder {
  private:
   Key pending_ = {KeyKind::ignored, 0, {0, 0, 0, 0}};  ///< the key that `next` gives
   int pendingCount_ = 0;                               ///< how many more times
-  wchar_t highSurrogate_ = 0;  ///< the first half of a character; 0 for none
+  char16_t highSurrogate_ = 0;  ///< the first half of a character; 0 for none
 };

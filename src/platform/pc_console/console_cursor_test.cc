@@ -1,4 +1,4 @@
-#include "platform/windows/console_cursor.h"
+#include "platform/pc_console/console_cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ namespace {
 class CellGrid : public ConsoleCells {
  public:
   CellGrid(int width, int height)
-      : width(width), height(height), rows(height, std::wstring(width, L' ')) {}
+      : width(width), height(height), rows(height, std::u16string(width, u' ')) {}
 
-  void write(const wchar_t* characters, std::size_t count) override {
+  void write(const char16_t* characters, std::size_t count) override {
     ++writes;
     for (std::size_t i = 0; i < count; ++i) {
       if (i > 0 && characters[i] >= 0xDC00 && characters[i] <= 0xDFFF) {
@@ -48,14 +48,14 @@ class CellGrid : public ConsoleCells {
 
   void scrollUp() override {
     rows.erase(rows.begin());
-    rows.emplace_back(width, L' ');
+    rows.emplace_back(width, u' ');
   }
 
   void beep() override { ++beeps; }
 
   int width;
   int height;
-  std::vector<std::wstring> rows;
+  std::vector<std::u16string> rows;
   int column = 0;
   int row = 0;
   bool known = true;
@@ -66,8 +66,8 @@ class CellGrid : public ConsoleCells {
 };
 
 /// The rows of the PC's display, as the console's cells hold them.
-std::vector<std::wstring> cellsOf(const PcDisplay& pc) {
-  std::vector<std::wstring> rows;
+std::vector<std::u16string> cellsOf(const PcDisplay& pc) {
+  std::vector<std::u16string> rows;
   for (const std::u32string& row : pc.rows) {
     rows.emplace_back(row.begin(), row.end());
   }
@@ -78,7 +78,7 @@ void show(ConsoleCursor& cursor, CellGrid& grid, const std::string& bytes) {
   cursor.show(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), grid);
 }
 
-void echo(ConsoleCursor& cursor, CellGrid& grid, const std::wstring& character) {
+void echo(ConsoleCursor& cursor, CellGrid& grid, const std::u16string& character) {
   cursor.echo(character.data(), character.size(), grid);
 }
 
@@ -123,24 +123,24 @@ TEST(ConsoleCursor, AnyPassesLeaveTheConsoleAsThePcWouldBe) {
 TEST(ConsoleCursor, ShowsThePcsRulesOnTheConsole) {
   struct Case {
     std::string input;
-    std::wstring firstRow;
-    std::wstring secondRow;
+    std::u16string firstRow;
+    std::u16string secondRow;
     int column;
     int row;
   };
   const Case cases[] = {
       // A line as wide as the console (4 columns) moves on at once: an empty row follows.
-      {"abcd\r\n", L"abcd", L"    ", 0, 2},
-      {"abc\r\n", L"abc ", L"    ", 0, 1},
+      {"abcd\r\n", u"abcd", u"    ", 0, 2},
+      {"abc\r\n", u"abc ", u"    ", 0, 1},
       // LF keeps the column.
-      {"ab\nc", L"ab  ", L"  c ", 3, 1},
+      {"ab\nc", u"ab  ", u"  c ", 3, 1},
       // BS stops at the left edge and erases nothing.
-      {"\ba\b\b", L"a   ", L"    ", 0, 0},
-      {"ab\bc", L"ac  ", L"    ", 2, 0},
+      {"\ba\b\b", u"a   ", u"    ", 0, 0},
+      {"ab\bc", u"ac  ", u"    ", 2, 0},
       // Bytes from the input files never act on the console: they show as the PC's glyphs.
-      {"\x1b[J", L"\u2190[J ", L"    ", 3, 0},
-      {"\x01\x7f\x82\xa0", L"\u263a\u2302\u00e9\u00e1", L"    ", 0, 1},
-      {std::string("\0x", 2), L" x  ", L"    ", 2, 0},
+      {"\x1b[J", u"\u2190[J ", u"    ", 3, 0},
+      {"\x01\x7f\x82\xa0", u"\u263a\u2302\u00e9\u00e1", u"    ", 0, 1},
+      {std::string("\0x", 2), u" x  ", u"    ", 2, 0},
   };
   for (const Case& c : cases) {
     ConsoleCursor cursor;
@@ -160,7 +160,7 @@ TEST(ConsoleCursor, BellBeepsWithoutShowingOrMoving) {
   CellGrid grid(4, 6);
   show(cursor, grid, "ab\acd\a");
   EXPECT_EQ(grid.beeps, 2);
-  EXPECT_EQ(grid.rows[0], L"abcd");
+  EXPECT_EQ(grid.rows[0], u"abcd");
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
 }
 
@@ -169,11 +169,11 @@ TEST(ConsoleCursor, BottomRowScrollsTheBufferUp) {
   cursor.setUp(3, 3, 0, 0);
   CellGrid grid(3, 3);
   show(cursor, grid, "a\r\nb\r\nc\r\nd");
-  EXPECT_EQ(grid.rows, (std::vector<std::wstring>{L"b  ", L"c  ", L"d  "}));
+  EXPECT_EQ(grid.rows, (std::vector<std::u16string>{u"b  ", u"c  ", u"d  "}));
   EXPECT_TRUE(cursorOn(grid, cursor, 1, 2));
   // A full bottom row scrolls too, and LF there keeps the column.
   show(cursor, grid, "ef\ng");
-  EXPECT_EQ(grid.rows, (std::vector<std::wstring>{L"def", L"   ", L"g  "}));
+  EXPECT_EQ(grid.rows, (std::vector<std::u16string>{u"def", u"   ", u"g  "}));
   EXPECT_TRUE(cursorOn(grid, cursor, 1, 2));
 }
 
@@ -183,7 +183,7 @@ TEST(ConsoleCursor, StartsFromTheCursorTheConsoleHas) {
   CellGrid grid(10, 4);
   grid.moveCursor(3, 2);
   show(cursor, grid, "xy\r\n");
-  EXPECT_EQ(grid.rows[2], L"   xy     ");
+  EXPECT_EQ(grid.rows[2], u"   xy     ");
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 3));
 }
 
@@ -193,7 +193,7 @@ TEST(ConsoleCursor, WritesTheCharactersOfALineInOneRequest) {
   CellGrid grid(80, 25);
   show(cursor, grid, "3. feladat\r\nGlicin 75\r\nAlanin 89\r\n");
   EXPECT_EQ(grid.writes, 3);
-  EXPECT_EQ(grid.rows[1].substr(0, 10), L"Glicin 75 ");
+  EXPECT_EQ(grid.rows[1].substr(0, 10), u"Glicin 75 ");
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 3));
 }
 
@@ -202,33 +202,33 @@ TEST(ConsoleCursor, EchoAndEraseKeepTheCursorOnTheRightCell) {
   cursor.setUp(4, 6, 0, 0);
   CellGrid grid(4, 6);
   show(cursor, grid, "ab");
-  echo(cursor, grid, L"c");
-  echo(cursor, grid, L"d");  // the last column: on to the next row
-  echo(cursor, grid, L"\u00e9");
-  EXPECT_EQ(grid.rows[0], L"abcd");
-  EXPECT_EQ(grid.rows[1], L"\u00e9   ");
+  echo(cursor, grid, u"c");
+  echo(cursor, grid, u"d");  // the last column: on to the next row
+  echo(cursor, grid, u"\u00e9");
+  EXPECT_EQ(grid.rows[0], u"abcd");
+  EXPECT_EQ(grid.rows[1], u"\u00e9   ");
   EXPECT_TRUE(cursorOn(grid, cursor, 1, 1));
 
   cursor.erase(grid);
-  EXPECT_EQ(grid.rows[1], L"    ");
+  EXPECT_EQ(grid.rows[1], u"    ");
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
 
   // The "d" had moved the cursor on: erasing it goes back up to its cell.
   cursor.erase(grid);
-  EXPECT_EQ(grid.rows[0], L"abc ");
+  EXPECT_EQ(grid.rows[0], u"abc ");
   EXPECT_TRUE(cursorOn(grid, cursor, 3, 0));
 
-  echo(cursor, grid, L"x");
-  EXPECT_EQ(grid.rows[0], L"abcx");
+  echo(cursor, grid, u"x");
+  EXPECT_EQ(grid.rows[0], u"abcx");
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
   cursor.erase(grid);
   cursor.erase(grid);
-  EXPECT_EQ(grid.rows[0], L"ab  ");
+  EXPECT_EQ(grid.rows[0], u"ab  ");
   EXPECT_TRUE(cursorOn(grid, cursor, 2, 0));
 
   // A character of two surrogate units takes one cell.
-  echo(cursor, grid, L"\xd83d\xde00");
-  EXPECT_EQ(grid.rows[0], L"ab\xd83d ");
+  echo(cursor, grid, u"\xd83d\xde00");
+  EXPECT_EQ(grid.rows[0], u"ab\xd83d ");
   EXPECT_TRUE(cursorOn(grid, cursor, 3, 0));
 
   cursor.newLine(grid);
@@ -241,12 +241,12 @@ TEST(ConsoleCursor, EchoOnTheBottomRowScrollsAndEraseFollowsTheCharacterUp) {
   cursor.setUp(2, 2, 0, 1);
   CellGrid grid(2, 2);
   grid.moveCursor(0, 1);
-  echo(cursor, grid, L"p");
-  echo(cursor, grid, L"q");
-  EXPECT_EQ(grid.rows, (std::vector<std::wstring>{L"pq", L"  "}));
+  echo(cursor, grid, u"p");
+  echo(cursor, grid, u"q");
+  EXPECT_EQ(grid.rows, (std::vector<std::u16string>{u"pq", u"  "}));
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
   cursor.erase(grid);
-  EXPECT_EQ(grid.rows, (std::vector<std::wstring>{L"p ", L"  "}));
+  EXPECT_EQ(grid.rows, (std::vector<std::u16string>{u"p ", u"  "}));
   EXPECT_TRUE(cursorOn(grid, cursor, 1, 0));
   EXPECT_EQ(grid.faults, "");
 }

@@ -1,23 +1,13 @@
-#include "platform/windows/console_cursor.h"
+#include "platform/pc_console/console_cursor.h"
 
 #include "platform/pc_console/code_page_852.h"
 
-namespace {
-
-constexpr unsigned char kBell = 0x07;
-constexpr unsigned char kBackspace = 0x08;
-constexpr unsigned char kLineFeed = 0x0A;
-constexpr unsigned char kCarriageReturn = 0x0D;
-
-}  // namespace
-
 void ConsoleCursor::setUp(int width, int height, int column, int row) {
-  width_ = width > 0 ? width : 80;
+  display_.setUp(width, column);
   height_ = height > 0 ? height : 25;
-  column_ = column >= 0 && column < width_ ? column : 0;
   row_ = row >= 0 && row < height_ ? row : 0;
-  consoleKnown_ = column_ == column && row_ == row;
-  consoleColumn_ = column_;
+  consoleKnown_ = display_.column == column && row_ == row;
+  consoleColumn_ = display_.column;
   consoleRow_ = row_;
   runLength_ = 0;
   runCells_ = 0;
@@ -26,28 +16,24 @@ void ConsoleCursor::setUp(int width, int height, int column, int row) {
 void ConsoleCursor::show(const unsigned char* bytes, std::size_t count, ConsoleCells& cells) {
   for (std::size_t i = 0; i < count; ++i) {
     unsigned char byte = bytes[i];
-    switch (byte) {
-      case kBell:
+    switch (display_.move(byte)) {
+      case DisplayMove::beep:
         settle(cells);
         cells.beep();
         break;
-      case kBackspace:
+      case DisplayMove::none:
+      case DisplayMove::left:
+      case DisplayMove::rowStart:
+        // Characters after a move begin a run of their own.
         flush(cells);
-        if (column_ > 0) {
-          --column_;
-        }
         break;
-      case kLineFeed:
+      case DisplayMove::down:
         flush(cells);
         down(cells);
         break;
-      case kCarriageReturn:
-        flush(cells);
-        column_ = 0;
-        break;
-      default: {
+      case DisplayMove::character: {
         // The table's characters are all single UTF-16 units.
-        auto character = static_cast<wchar_t>(codePage852Character(byte));
+        auto character = static_cast<char16_t>(codePage852Character(byte));
         put(&character, 1, cells);
       }
     }
@@ -55,53 +41,51 @@ void ConsoleCursor::show(const unsigned char* bytes, std::size_t count, ConsoleC
   settle(cells);
 }
 
-void ConsoleCursor::echo(const wchar_t* units, std::size_t count, ConsoleCells& cells) {
+void ConsoleCursor::echo(const char16_t* units, std::size_t count, ConsoleCells& cells) {
   put(units, count, cells);
   settle(cells);
 }
 
 void ConsoleCursor::newLine(ConsoleCells& cells) {
   flush(cells);
-  column_ = 0;
+  display_.column = 0;
   down(cells);
   settle(cells);
 }
 
 void ConsoleCursor::erase(ConsoleCells& cells) {
   flush(cells);
-  if (column_ > 0) {
-    --column_;
+  if (display_.column > 0) {
+    --display_.column;
   } else if (row_ > 0) {
     // The character moved the cursor on: it stands in the rightmost column of the row above.
     --row_;
-    column_ = width_ - 1;
+    display_.column = display_.width - 1;
   } else {
     return;
   }
   place(cells);
-  static constexpr wchar_t kBlank = L' ';
+  static constexpr char16_t kBlank = u' ';
   cells.write(&kBlank, 1);
-  consoleKnown_ = column_ + 1 < width_;
-  consoleColumn_ = column_ + 1;
+  consoleKnown_ = display_.column + 1 < display_.width;
+  consoleColumn_ = display_.column + 1;
   place(cells);
 }
 
-void ConsoleCursor::put(const wchar_t* units, std::size_t count, ConsoleCells& cells) {
+void ConsoleCursor::put(const char16_t* units, std::size_t count, ConsoleCells& cells) {
   if (runLength_ + count > kRunCapacity) {
     flush(cells);
   }
   if (runLength_ == 0) {
-    runColumn_ = column_;
+    runColumn_ = display_.column;
   }
   for (std::size_t i = 0; i < count; ++i) {
     run_[runLength_++] = units[i];
   }
   ++runCells_;
-  if (++column_ == width_) {
-    // The PC's display moves on at once, so a line exactly as wide as the
-    // screen is followed by an empty row.
+  if (display_.advance()) {
+    // The row is full: its characters go out before the cursor moves down.
     flush(cells);
-    column_ = 0;
     down(cells);
   }
 }
@@ -116,7 +100,7 @@ void ConsoleCursor::flush(ConsoleCells& cells) {
   cells.write(run_, runLength_);
   consoleColumn_ = runColumn_ + runCells_;
   consoleRow_ = row_;
-  consoleKnown_ = consoleColumn_ < width_;
+  consoleKnown_ = consoleColumn_ < display_.width;
   runLength_ = 0;
   runCells_ = 0;
 }
@@ -136,11 +120,11 @@ void ConsoleCursor::settle(ConsoleCells& cells) {
 }
 
 void ConsoleCursor::place(ConsoleCells& cells) {
-  if (consoleKnown_ && consoleColumn_ == column_ && consoleRow_ == row_) {
+  if (consoleKnown_ && consoleColumn_ == display_.column && consoleRow_ == row_) {
     return;
   }
-  cells.moveCursor(column_, row_);
+  cells.moveCursor(display_.column, row_);
   consoleKnown_ = true;
-  consoleColumn_ = column_;
+  consoleColumn_ = display_.column;
   consoleRow_ = row_;
 }

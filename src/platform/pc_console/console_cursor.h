@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/pc_console/display_cursor.h"
+
 /// The requests that a console screen buffer takes, in its own terms:
 /// characters written at its cursor, the cursor put on a cell, the whole
 /// buffer scrolled. Tests put a recording grid in its place.
@@ -12,7 +14,7 @@ class ConsoleCells {
   /// Shows UTF-16 characters from the cursor on, all within the cursor's row.
   /// Where the cursor stands after a character in the rightmost column
   /// differs between consoles; `ConsoleCursor` never relies on it.
-  virtual void write(const wchar_t* characters, std::size_t count) = 0;
+  virtual void write(const char16_t* characters, std::size_t count) = 0;
 
   /// Puts the cursor on the cell of `column` and `row`, both from 0.
   virtual void moveCursor(int column, int row) = 0;
@@ -24,11 +26,9 @@ class ConsoleCells {
   virtual void beep() = 0;
 };
 
-/// Shows the screen's code page 852 bytes on a console as the PC's display
-/// shows them: every byte a character by the code page 852 table, BEL a
-/// beep, BS one column left but not past the edge, LF one row down keeping
-/// the column, CR to the leftmost column, a character in the rightmost
-/// column moving the cursor to the start of the next row, and the bottom row
+/// Shows the screen's code page 852 bytes on a console's cells as the PC's
+/// display shows them: by its rules within a row (`DisplayCursor`), every
+/// character by the code page 852 table, and a move down from the bottom row
 /// scrolling the buffer up. The console's own handling of control
 /// characters, line ends and the edge is not used: it follows the cursor
 /// itself and puts the console's cursor where it belongs. Characters between
@@ -45,7 +45,7 @@ class ConsoleCursor {
   void show(const unsigned char* bytes, std::size_t count, ConsoleCells& cells);
 
   /// Shows one typed character, one or two UTF-16 units, in one cell at the cursor.
-  void echo(const wchar_t* units, std::size_t count, ConsoleCells& cells);
+  void echo(const char16_t* units, std::size_t count, ConsoleCells& cells);
 
   /// Moves to the start of the next row, as the echo of Enter's CR LF.
   void newLine(ConsoleCells& cells);
@@ -55,7 +55,7 @@ class ConsoleCursor {
   void erase(ConsoleCells& cells);
 
   /// The cursor's cell, from 0.
-  int column() const { return column_; }
+  int column() const { return display_.column; }
   int row() const { return row_; }
 
  private:
@@ -63,7 +63,7 @@ class ConsoleCursor {
   static constexpr std::size_t kRunCapacity = 128;
 
   /// Adds one cell's character to the run; on past the rightmost column.
-  void put(const wchar_t* units, std::size_t count, ConsoleCells& cells);
+  void put(const char16_t* units, std::size_t count, ConsoleCells& cells);
   /// Writes the run of characters waiting, if any.
   void flush(ConsoleCells& cells);
   /// One row down, scrolling on the bottom row.
@@ -73,15 +73,14 @@ class ConsoleCursor {
   /// Puts the console's cursor on the cursor's cell unless it stands there.
   void place(ConsoleCells& cells);
 
-  int width_ = 80;                  ///< the buffer's columns
-  int height_ = 25;                 ///< the buffer's rows
-  int column_ = 0;                  ///< the cursor's column, as the PC's display has it
-  int row_ = 0;                     ///< the cursor's row
-  bool consoleKnown_ = false;       ///< whether the console's cursor is known to be...
-  int consoleColumn_ = 0;           ///< ... on this column
-  int consoleRow_ = 0;              ///< ... and this row
-  wchar_t run_[kRunCapacity] = {};  ///< characters not yet written, all on `row_`
-  std::size_t runLength_ = 0;       ///< units of `run_` in use
-  int runColumn_ = 0;               ///< the column of the run's first character
-  int runCells_ = 0;                ///< the cells that the run fills
+  DisplayCursor display_;            ///< the cursor's column, as the PC's display has it
+  int height_ = 25;                  ///< the buffer's rows
+  int row_ = 0;                      ///< the cursor's row
+  bool consoleKnown_ = false;        ///< whether the console's cursor is known to be...
+  int consoleColumn_ = 0;            ///< ... on this column
+  int consoleRow_ = 0;               ///< ... and this row
+  char16_t run_[kRunCapacity] = {};  ///< characters not yet written, all on `row_`
+  std::size_t runLength_ = 0;        ///< units of `run_` in use
+  int runColumn_ = 0;                ///< the column of the run's first character
+  int runCells_ = 0;                 ///< the cells that the run fills
 };
