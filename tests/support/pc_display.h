@@ -6,34 +6,13 @@
 #include <vector>
 
 #include "platform/pc_console/code_page_852.h"
-
-/// A grid of characters with a cursor; going down from the bottom row scrolls it up.
-struct CharacterGrid {
-  CharacterGrid(int width, int height)
-      : width(width), height(height), rows(height, std::u32string(width, U' ')) {}
-
-  /// The cursor one row down, in the same column; on the bottom row the grid scrolls up
-  /// instead, and the new bottom row is blank.
-  void down() {
-    if (row + 1 < height) {
-      ++row;
-      return;
-    }
-    rows.erase(rows.begin());
-    rows.emplace_back(width, U' ');
-  }
-
-  int width;                         ///< columns
-  int height;                        ///< rows
-  std::vector<std::u32string> rows;  ///< the characters, by row
-  int row = 0;                       ///< the cursor's row
-  int column = 0;                    ///< the cursor's column
-};
+#include "support/character_grid.h"
 
 /// The PC's display, the behaviour that the program's screen must match on every platform:
 /// BEL beeps, BS moves left unless in the leftmost column, LF moves down in the same column, CR
 /// to the leftmost one, and every other byte shows as its code page 852 character; after the
-/// rightmost column the cursor moves on at once to the start of the next row.
+/// rightmost column the cursor moves on at once to the start of the next row. Written apart
+/// from the program's own model of these rules, so that the tests check that model against it.
 struct PcDisplay : CharacterGrid {
   using CharacterGrid::CharacterGrid;
 

@@ -6,125 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc_console/character_width.h"
 #include "support/pc_display.h"
+#include "support/terminal_emulator.h"
 
 namespace {
 
 constexpr int kRows = 6;
 
-/// A UTF-8 terminal as today's emulators behave: a character in the last
-/// column leaves the cursor there, waiting to wrap; "\n" may arrive as CR LF.
-/// Records whatever it was not expected to be sent.
-struct Terminal {
-  Terminal(int width, bool crlfForNewline)
-      : display(width, kRows), crlfForNewline(crlfForNewline) {}
-
-  void feed(const std::string& bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      auto byte = static_cast<unsigned char>(bytes[i]);
-      if (pendingWrap && (byte == 0x08 || byte == 0x0A)) {
-        // Terminals disagree on these in that state; the screen never relies on them.
-        unexpected += "BS or LF while waiting to wrap;";
-      }
-      if (byte == 0x07) {
-        continue;
-      }
-      if (byte == 0x08) {
-        if (display.column > 0) {
-          --display.column;
-        }
-      } else if (byte == 0x0A) {
-        if (crlfForNewline) {
-          display.column = 0;
-        }
-        display.down();
-      } else if (byte == 0x0D) {
-        display.column = 0;
-      } else if (byte == 0x1B) {
-        i = escape(bytes, i + 1);
-        continue;
-      } else if (byte < 0x20 || byte == 0x7F) {
-        unexpected += "control byte " + std::to_string(byte) + ";";
-      } else {
-        print(bytes, i);
-        continue;
-      }
-      pendingWrap = false;
-    }
-  }
-
-  /// Interprets the sequence after an ESC at `i`; gives the index of its last byte.
-  std::size_t escape(const std::string& bytes, std::size_t i) {
-    if (i < bytes.size() && bytes[i] == 'D') {
-      if (pendingWrap) {
-        unexpected += "index while waiting to wrap;";
-      }
-      display.down();
-      pendingWrap = false;
-      return i;
-    }
-    if (i >= bytes.size() || bytes[i] != '[') {
-      unexpected += "unknown escape;";
-      return i;
-    }
-    int parameter = 0;
-    bool hasParameter = false;
-    for (++i; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
-      parameter = parameter * 10 + (bytes[i] - '0');
-      hasParameter = true;
-    }
-    char final = i < bytes.size() ? bytes[i] : '\0';
-    if (final == 'H' && !hasParameter) {
-      display.row = display.column = 0;
-    } else if (final == 'J' && parameter == 2) {
-      display.rows.assign(kRows, std::u32string(display.width, U' '));
-    } else if (final == 'A') {
-      if (pendingWrap) {
-        unexpected += "up while waiting to wrap;";
-      }
-      display.row = display.row > 0 ? display.row - 1 : 0;
-    } else if (final == 'G' && hasParameter) {
-      display.column = (parameter < display.width ? parameter : display.width) - 1;
-    } else {
-      unexpected += std::string("unknown sequence ") + final + ";";
-    }
-    pendingWrap = false;
-    return i;
-  }
-
-  /// Shows the UTF-8 character at `i` and moves `i` onto its last byte.
-  void print(const std::string& bytes, std::size_t& i) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t point = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      point = (point << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-    }
-    i += static_cast<std::size_t>(extra);  // onto its last byte
-    int columns = columnsOf(point);
-    // A wide character that does not fit in the row goes to the next one.
-    if (pendingWrap || (columns == 2 && display.column + 1 == display.width)) {
-      display.column = 0;
-      display.down();
-      pendingWrap = false;
-    }
-    for (int k = 0; k < columns && display.column + k < display.width; ++k) {
-      display.rows[display.row][display.column + k] = point;
-    }
-    if (display.column + columns >= display.width) {
-      display.column = display.width - 1;
-      pendingWrap = true;
-    } else {
-      display.column += columns;
-    }
-  }
-
-  CharacterGrid display;
-  bool crlfForNewline;
-  bool pendingWrap = false;
-  std::string unexpected;
-};
+/// What the terminal was sent that the screen must not rely on: bytes and sequences it does not
+/// know, and moves on which terminals disagree while a character waits to wrap.
+std::string unexpected(const TerminalEmulator& terminal) {
+  return terminal.unknown() + terminal.ambiguous();
+}
 
 std::string render(ScreenRenderer& renderer, const std::string& bytes) {
   std::string out;
@@ -187,17 +80,17 @@ TEST(ScreenRendererOnTerminal, AnyPassesLeaveTheTerminalAsThePcWouldBe) {
   for (int width : {1, 2, 5, 80}) {
     for (bool crlfForNewline : {true, false}) {
       ScreenRenderer renderer = terminalRenderer(width);
-      Terminal terminal(width, crlfForNewline);
+      TerminalEmulator terminal(width, kRows, crlfForNewline);
       PcDisplay pc(width, kRows);
       for (int pass = 0; pass < 300; ++pass) {
         std::string bytes = randomPass(random);
         pc.show(bytes);
         terminal.feed(render(renderer, bytes));
-        ASSERT_EQ(terminal.unexpected, "") << "width " << width << " pass " << pass;
-        ASSERT_EQ(terminal.display.rows, pc.rows) << "width " << width << " pass " << pass;
-        ASSERT_EQ(terminal.display.row, pc.row) << "width " << width << " pass " << pass;
-        ASSERT_EQ(terminal.display.column, pc.column) << "width " << width << " pass " << pass;
-        ASSERT_FALSE(terminal.pendingWrap);
+        ASSERT_EQ(unexpected(terminal), "") << "width " << width << " pass " << pass;
+        ASSERT_EQ(terminal.grid().rows, pc.rows) << "width " << width << " pass " << pass;
+        ASSERT_EQ(terminal.cursorRow(), pc.row) << "width " << width << " pass " << pass;
+        ASSERT_EQ(terminal.cursorColumn(), pc.column) << "width " << width << " pass " << pass;
+        ASSERT_FALSE(terminal.waitingToWrap());
         ASSERT_EQ(renderer.column(), pc.column);
       }
     }
@@ -279,69 +172,69 @@ TEST(ScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
 
 TEST(ScreenRendererOnTerminal, EchoAndEraseKeepTheCursorOnTheRightCell) {
   ScreenRenderer renderer = terminalRenderer(4);
-  Terminal terminal(4, true);
+  TerminalEmulator terminal(4, kRows, true);
   terminal.feed(render(renderer, "ab"));
   terminal.feed(echo(renderer, characterKey("c")));
   terminal.feed(echo(renderer, characterKey("d")));  // the last column: on to the next row
   terminal.feed(echo(renderer, characterKey("\xc3\xa9")));
-  EXPECT_EQ(terminal.display.rows[0], U"abcd");
-  EXPECT_EQ(terminal.display.rows[1], U"é   ");
+  EXPECT_EQ(terminal.grid().rows[0], U"abcd");
+  EXPECT_EQ(terminal.grid().rows[1], U"é   ");
   EXPECT_EQ(renderer.column(), 1);
 
   EXPECT_EQ(erase(renderer), "\b \b");
   terminal.feed("\b \b");
-  EXPECT_EQ(terminal.display.rows[1], U"    ");
-  EXPECT_EQ(terminal.display.column, 0);
+  EXPECT_EQ(terminal.grid().rows[1], U"    ");
+  EXPECT_EQ(terminal.cursorColumn(), 0);
 
   // The "d" had wrapped the cursor: erasing it goes back up to its cell.
   terminal.feed(erase(renderer));
-  EXPECT_EQ(terminal.display.rows[0], U"abc ");
-  EXPECT_EQ(terminal.display.row, 0);
-  EXPECT_EQ(terminal.display.column, 3);
-  EXPECT_FALSE(terminal.pendingWrap);
+  EXPECT_EQ(terminal.grid().rows[0], U"abc ");
+  EXPECT_EQ(terminal.cursorRow(), 0);
+  EXPECT_EQ(terminal.cursorColumn(), 3);
+  EXPECT_FALSE(terminal.waitingToWrap());
   EXPECT_EQ(renderer.column(), 3);
 
   terminal.feed(echo(renderer, characterKey("x")));
-  EXPECT_EQ(terminal.display.rows[0], U"abcx");
-  EXPECT_EQ(terminal.display.row, 1);
-  EXPECT_EQ(terminal.display.column, 0);
+  EXPECT_EQ(terminal.grid().rows[0], U"abcx");
+  EXPECT_EQ(terminal.cursorRow(), 1);
+  EXPECT_EQ(terminal.cursorColumn(), 0);
   terminal.feed(erase(renderer));
   terminal.feed(erase(renderer));
-  EXPECT_EQ(terminal.display.rows[0], U"ab  ");
-  EXPECT_EQ(terminal.display.column, 2);
+  EXPECT_EQ(terminal.grid().rows[0], U"ab  ");
+  EXPECT_EQ(terminal.cursorColumn(), 2);
 
   terminal.feed(echo(renderer, Key{KeyKind::enter, 0, {0, 0, 0, 0}}));
-  EXPECT_EQ(terminal.display.row, 1);
-  EXPECT_EQ(terminal.display.column, 0);
+  EXPECT_EQ(terminal.cursorRow(), 1);
+  EXPECT_EQ(terminal.cursorColumn(), 0);
   EXPECT_EQ(renderer.column(), 0);
   EXPECT_EQ(echo(renderer, Key{KeyKind::ignored, 0, {0, 0, 0, 0}}), "");
-  EXPECT_EQ(terminal.unexpected, "");
+  EXPECT_EQ(unexpected(terminal), "");
 }
 
 TEST(ScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
   const std::string wide = "\xe6\x97\xa5";  // 日, two columns
   ScreenRenderer renderer = terminalRenderer(5);
-  Terminal terminal(5, true);
+  TerminalEmulator terminal(5, kRows, true);
   terminal.feed(echo(renderer, characterKey("a")));
   terminal.feed(echo(renderer, characterKey(wide, 2)));
-  EXPECT_EQ(terminal.display.rows[0], U"a日日  ");
+  EXPECT_EQ(terminal.grid().rows[0], U"a日日  ");
   EXPECT_EQ(renderer.column(), 3);
   EXPECT_EQ(erase(renderer), "\b\b  \b\b");
   terminal.feed("\b\b  \b\b");
-  EXPECT_EQ(terminal.display.rows[0], U"a    ");
-  EXPECT_EQ(terminal.display.column, 1);
+  EXPECT_EQ(terminal.grid().rows[0], U"a    ");
+  EXPECT_EQ(terminal.cursorColumn(), 1);
 
   // Ending at the edge: the cursor wraps, and erasing goes back up for it.
   terminal.feed(echo(renderer, characterKey("b")));
   terminal.feed(echo(renderer, characterKey("c")));
   terminal.feed(echo(renderer, characterKey(wide, 2)));
-  EXPECT_EQ(terminal.display.rows[0], U"abc日日");
-  EXPECT_EQ(terminal.display.row, 1);
-  EXPECT_EQ(terminal.display.column, 0);
+  EXPECT_EQ(terminal.grid().rows[0], U"abc日日");
+  EXPECT_EQ(terminal.cursorRow(), 1);
+  EXPECT_EQ(terminal.cursorColumn(), 0);
   terminal.feed(erase(renderer));
-  EXPECT_EQ(terminal.display.rows[0], U"abc  ");
-  EXPECT_EQ(terminal.display.row, 0);
-  EXPECT_EQ(terminal.display.column, 3);
+  EXPECT_EQ(terminal.grid().rows[0], U"abc  ");
+  EXPECT_EQ(terminal.cursorRow(), 0);
+  EXPECT_EQ(terminal.cursorColumn(), 3);
   EXPECT_EQ(renderer.column(), 3);
 
   // Not fitting into the last column: it begins the next row, and erasing it
@@ -350,18 +243,18 @@ TEST(ScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
   std::string moved = echo(renderer, characterKey(wide, 2));
   EXPECT_EQ(moved.substr(0, 2), "\r\n");
   terminal.feed(moved);
-  EXPECT_EQ(terminal.display.rows[0], U"abcd ");
-  EXPECT_EQ(terminal.display.rows[1], U"日日   ");
+  EXPECT_EQ(terminal.grid().rows[0], U"abcd ");
+  EXPECT_EQ(terminal.grid().rows[1], U"日日   ");
   EXPECT_EQ(renderer.column(), 2);
   terminal.feed(erase(renderer));
-  EXPECT_EQ(terminal.display.rows[1], U"     ");
-  EXPECT_EQ(terminal.display.row, 0);
-  EXPECT_EQ(terminal.display.column, 4);
+  EXPECT_EQ(terminal.grid().rows[1], U"     ");
+  EXPECT_EQ(terminal.cursorRow(), 0);
+  EXPECT_EQ(terminal.cursorColumn(), 4);
   EXPECT_EQ(renderer.column(), 4);
   terminal.feed(erase(renderer));
-  EXPECT_EQ(terminal.display.rows[0], U"abc  ");
-  EXPECT_EQ(terminal.display.column, 3);
-  EXPECT_EQ(terminal.unexpected, "");
+  EXPECT_EQ(terminal.grid().rows[0], U"abc  ");
+  EXPECT_EQ(terminal.cursorColumn(), 3);
+  EXPECT_EQ(unexpected(terminal), "");
 }
 
 TEST(ScreenRendererOnStandardOutput, TranslatesCharactersAndPassesTheMovesAsTheyAre) {

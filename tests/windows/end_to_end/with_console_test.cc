@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sample_report.h"
-#include "terminal_screen.h"
+#include "support/terminal_emulator.h"
 #include "wine_run.h"
 
 namespace {
@@ -21,7 +21,7 @@ class ConsoleRun {
       : program_(folder, true, columns, rows), screen_(columns, rows) {}
 
   /// Waits until the screen holds what `condition` looks for.
-  bool waitFor(const std::function<bool(const TerminalScreen&)>& condition) {
+  bool waitFor(const std::function<bool(const TerminalEmulator&)>& condition) {
     return program_.waitFor([&] {
       update();
       return condition(screen_);
@@ -30,7 +30,7 @@ class ConsoleRun {
 
   /// Waits until the screen shows exactly these rows, from the top.
   bool waitForRows(const std::vector<std::string>& rows) {
-    return waitFor([&](const TerminalScreen& screen) {
+    return waitFor([&](const TerminalEmulator& screen) {
       std::vector<std::string> shown = screen.rows();
       return std::equal(rows.begin(), rows.end(), shown.begin());
     });
@@ -38,7 +38,7 @@ class ConsoleRun {
 
   /// Waits until the row of the cursor shows exactly `text`, the cursor right after it.
   bool waitForCursorRow(const std::string& text, int column) {
-    return waitFor([&](const TerminalScreen& screen) {
+    return waitFor([&](const TerminalEmulator& screen) {
       return screen.row(screen.cursorRow()) == text && screen.cursorColumn() == column;
     });
   }
@@ -57,7 +57,7 @@ class ConsoleRun {
     return code;
   }
 
-  const TerminalScreen& screen() const { return screen_; }
+  const TerminalEmulator& screen() const { return screen_; }
   const std::string& errorOutput() const { return program_.errorOutput(); }
 
  private:
@@ -67,7 +67,7 @@ class ConsoleRun {
   }
 
   WineRun program_;
-  TerminalScreen screen_;
+  TerminalEmulator screen_;
   std::size_t fed_ = 0;
 };
 
@@ -92,7 +92,7 @@ std::vector<std::string> sampleScreen(std::size_t rows) {
                                             int rows) {
   const std::vector<std::string> expected = sampleScreen(rows);
   const std::string resultFile = crLfLines(sampleReportLines(), kResultFileLines);
-  bool waiting = run.waitFor([&](const TerminalScreen& screen) {
+  bool waiting = run.waitFor([&](const TerminalEmulator& screen) {
     return screen.rows() == expected && screen.cursorRow() == rows - 1 &&
            screen.cursorColumn() == 0 && folder.contentsOf("eredmeny.txt") == resultFile;
   });

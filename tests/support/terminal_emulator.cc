@@ -1,8 +1,9 @@
-#include "terminal_screen.h"
+#include "support/terminal_emulator.h"
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/pc_console/character_width.h"
 #include "support/utf8.h"
 
 namespace {
@@ -24,26 +25,23 @@ std::vector<int> numbersOf(std::string_view parameters, int fallback) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(rows, std::u32string(columns, U' ')) {}
+TerminalEmulator::TerminalEmulator(int columns, int rows, bool lineFeedReturns)
+    : grid_(columns, rows), lineFeedReturns_(lineFeedReturns) {}
 
-void TerminalScreen::feed(std::string_view bytes) {
+void TerminalEmulator::noteIfWaitingToWrap(const char* move) {
+  if (pendingWrap_) {
+    ambiguous_ += std::string(move) + " while waiting to wrap;";
+  }
+}
+
+void TerminalEmulator::feed(std::string_view bytes) {
   for (char c : bytes) {
     auto byte = static_cast<unsigned char>(c);
     if (!sequence_.empty()) {
       sequence_ += c;
       if (sequence_[0] == '\x1b') {
         if (sequence_.size() == 2 && byte != '[' && byte != ']') {
-          // ESC and one byte: moves and modes of their own; wine's console sends none that
-          // change what is shown.
-          if (byte == 'D') {
-            down();
-          } else if (byte == 'M') {
-            row_ = std::max(row_ - 1, 0);
-          } else if (byte != '7' && byte != '8' && byte != '=' && byte != '>') {
-            unknown_ += "ESC " + std::string(1, c) + ";";
-          }
-          pendingWrap_ = false;
+          escape(c);
           sequence_.clear();
         } else if (sequence_[1] == '[' && sequence_.size() > 2 && byte >= 0x40 && byte <= 0x7E) {
           controlSequence(std::string_view(sequence_).substr(2, sequence_.size() - 3), c);
@@ -71,17 +69,22 @@ void TerminalScreen::feed(std::string_view bytes) {
     if (byte == 0x1b || byte >= 0xC0) {
       sequence_ = c;
     } else if (byte == '\r') {
-      column_ = 0;
+      grid_.column = 0;
       pendingWrap_ = false;
     } else if (byte == '\n') {
-      down();
+      noteIfWaitingToWrap("LF");
+      if (lineFeedReturns_) {
+        grid_.column = 0;
+      }
+      grid_.down();
       pendingWrap_ = false;
     } else if (byte == '\b') {
-      column_ = std::max(column_ - 1, 0);
+      noteIfWaitingToWrap("BS");
+      grid_.column = std::max(grid_.column - 1, 0);
       pendingWrap_ = false;
     } else if (byte == 0x07) {
-      // The bell shows nothing.
-    } else if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xC0)) {
+      // The bell shows nothing, and leaves a wrap waiting.
+    } else if (byte < 0x20 || byte == 0x7F || byte >= 0x80) {
       unknown_ += "byte " + std::to_string(byte) + ";";
     } else {
       print(byte);
@@ -89,36 +92,44 @@ void TerminalScreen::feed(std::string_view bytes) {
   }
 }
 
-void TerminalScreen::print(char32_t character) {
-  if (pendingWrap_) {
-    column_ = 0;
-    down();
+void TerminalEmulator::print(char32_t character) {
+  int columns = columnsOf(character);
+  if (pendingWrap_ || (columns == 2 && grid_.column + 1 == grid_.width)) {
+    grid_.column = 0;
+    grid_.down();
     pendingWrap_ = false;
   }
-  cells_[row_][column_] = character;
-  if (column_ + 1 == columns_) {
+  for (int k = 0; k < columns && grid_.column + k < grid_.width; ++k) {
+    grid_.rows[grid_.row][grid_.column + k] = character;
+  }
+  if (grid_.column + columns >= grid_.width) {
+    grid_.column = grid_.width - 1;
     pendingWrap_ = true;
   } else {
-    ++column_;
+    grid_.column += columns;
   }
 }
 
-void TerminalScreen::down() {
-  if (row_ + 1 < rows_) {
-    ++row_;
-    return;
+void TerminalEmulator::escape(char final) {
+  // ESC and one byte: moves and modes of their own; of the modes, none changes what is shown.
+  if (final == 'D') {
+    noteIfWaitingToWrap("index");
+    grid_.down();
+  } else if (final == 'M') {
+    grid_.row = std::max(grid_.row - 1, 0);
+  } else if (final != '7' && final != '8' && final != '=' && final != '>') {
+    unknown_ += "ESC " + std::string(1, final) + ";";
   }
-  cells_.erase(cells_.begin());
-  cells_.emplace_back(columns_, U' ');
+  pendingWrap_ = false;
 }
 
-void TerminalScreen::eraseInRow(int from, int to) {
-  for (int i = std::max(from, 0); i < std::min(to, columns_); ++i) {
-    cells_[row_][i] = U' ';
+void TerminalEmulator::eraseInRow(int from, int to) {
+  for (int i = std::max(from, 0); i < std::min(to, grid_.width); ++i) {
+    grid_.rows[grid_.row][i] = U' ';
   }
 }
 
-void TerminalScreen::controlSequence(std::string_view parameters, char final) {
+void TerminalEmulator::controlSequence(std::string_view parameters, char final) {
   bool isPrivate = !parameters.empty() && parameters[0] == '?';
   if (isPrivate) {
     // Modes such as the cursor's visibility: nothing that is shown.
@@ -130,50 +141,56 @@ void TerminalScreen::controlSequence(std::string_view parameters, char final) {
   std::vector<int> numbers = numbersOf(parameters, 0);
   int first = numbers[0];
   int count = std::max(first, 1);
+  const int lastRow = grid_.height - 1;
+  const int lastColumn = grid_.width - 1;
+  if (final == 'A') {
+    noteIfWaitingToWrap("cursor up");
+  }
   pendingWrap_ = false;
   switch (final) {
     case 'H':
     case 'f':
-      row_ = std::clamp(count - 1, 0, rows_ - 1);
-      column_ = std::clamp((numbers.size() > 1 ? std::max(numbers[1], 1) : 1) - 1, 0, columns_ - 1);
+      grid_.row = std::clamp(count - 1, 0, lastRow);
+      grid_.column =
+          std::clamp((numbers.size() > 1 ? std::max(numbers[1], 1) : 1) - 1, 0, lastColumn);
       break;
     case 'A':
-      row_ = std::max(row_ - count, 0);
+      grid_.row = std::max(grid_.row - count, 0);
       break;
     case 'B':
-      row_ = std::min(row_ + count, rows_ - 1);
+      grid_.row = std::min(grid_.row + count, lastRow);
       break;
     case 'C':
-      column_ = std::min(column_ + count, columns_ - 1);
+      grid_.column = std::min(grid_.column + count, lastColumn);
       break;
     case 'D':
-      column_ = std::max(column_ - count, 0);
+      grid_.column = std::max(grid_.column - count, 0);
       break;
     case 'G':
-      column_ = std::clamp(count - 1, 0, columns_ - 1);
+      grid_.column = std::clamp(count - 1, 0, lastColumn);
       break;
     case 'd':
-      row_ = std::clamp(count - 1, 0, rows_ - 1);
+      grid_.row = std::clamp(count - 1, 0, lastRow);
       break;
     case 'K':
       if (first == 0) {
-        eraseInRow(column_, columns_);
+        eraseInRow(grid_.column, grid_.width);
       } else if (first == 1) {
-        eraseInRow(0, column_ + 1);
+        eraseInRow(0, grid_.column + 1);
       } else {
-        eraseInRow(0, columns_);
+        eraseInRow(0, grid_.width);
       }
       break;
     case 'X':
-      eraseInRow(column_, column_ + count);
+      eraseInRow(grid_.column, grid_.column + count);
       break;
     case 'J':
       if (first == 2 || first == 3) {
-        cells_.assign(rows_, std::u32string(columns_, U' '));
+        grid_.rows.assign(grid_.height, std::u32string(grid_.width, U' '));
       } else if (first == 0) {
-        eraseInRow(column_, columns_);
-        for (int i = row_ + 1; i < rows_; ++i) {
-          cells_[i].assign(columns_, U' ');
+        eraseInRow(grid_.column, grid_.width);
+        for (int i = grid_.row + 1; i < grid_.height; ++i) {
+          grid_.rows[i].assign(grid_.width, U' ');
         }
       } else {
         unknown_ += "CSI " + std::string(parameters) + "J;";
@@ -186,26 +203,29 @@ void TerminalScreen::controlSequence(std::string_view parameters, char final) {
   }
 }
 
-std::string TerminalScreen::row(int index) const {
-  std::u32string cells = cells_[index];
-  cells.erase(cells.find_last_not_of(U' ') + 1);
+std::string TerminalEmulator::row(int index) const {
+  const std::u32string& cells = grid_.rows[index];
   std::string out;
-  for (char32_t point : cells) {
-    out += utf8(point);
+  std::size_t end = cells.find_last_not_of(U' ') + 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    out += utf8(cells[i]);
+    if (columnsOf(cells[i]) == 2 && i + 1 < end && cells[i + 1] == cells[i]) {
+      ++i;  // the second column of a wide character
+    }
   }
   return out;
 }
 
-std::vector<std::string> TerminalScreen::rows() const {
+std::vector<std::string> TerminalEmulator::rows() const {
   std::vector<std::string> all;
-  all.reserve(static_cast<std::size_t>(rows_));
-  for (int i = 0; i < rows_; ++i) {
+  all.reserve(static_cast<std::size_t>(grid_.height));
+  for (int i = 0; i < grid_.height; ++i) {
     all.push_back(row(i));
   }
   return all;
 }
 
-std::string TerminalScreen::text() const {
+std::string TerminalEmulator::text() const {
   std::vector<std::string> all = rows();
   while (!all.empty() && all.back().empty()) {
     all.pop_back();
