@@ -1,4 +1,8 @@
-# The two commands: `make run` and `make test`.
+# The commands around CMake, each build in a directory of its own: the program
+# built, run on the sample data and tested (build, run, test); the Windows
+# program cross-built and tested under wine (windows); the packages (package);
+# and the developers' checks, which CI runs too (sanitize, tidy, fuzz), and the
+# benchmark (bench).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 

@@ -1,6 +1,6 @@
 // Writes the ranges of code points that a terminal shows two columns wide, as
 // the C library's wcwidth() in its C.UTF-8 locale gives them, in the form of
-// src/platform/character_width.cc's table:
+// src/platform/pc_console/character_width.cc's table:
 //
 //   g++ -std=c++20 -O2 -o generate-character-widths tools/generate_character_widths.cc
 //   ./generate-character-widths

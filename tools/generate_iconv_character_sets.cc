@@ -1,12 +1,13 @@
 // Writes the character sets of one byte per character that the C library's
 // iconv knows, as tables of how each code page 852 byte shows in each of them,
-// for src/platform/iconv_character_sets.cc. Reads the names, one per line with
-// iconv's "//" after each, on standard input:
+// for src/platform/posix/iconv_character_sets.cc. Reads the names, one per line
+// with iconv's "//" after each, on standard input:
 //
 //   iconv -l | generate-iconv-character-sets > iconv_character_set_data.inc
 //
-// A program linked statically cannot load iconv's converters soundly at run
-// time, so it takes them from here, as they were when it was built.
+// as the POSIX build does in its build directory. A program linked statically
+// cannot load iconv's converters soundly at run time, so it takes them from
+// here, as they were when it was built.
 #include <iconv.h>
 
 #include <array>
