@@ -17,6 +17,7 @@
 #include "frame/io_status.h"
 #include "program.h"
 #include "support/fake_platform.h"
+#include "support/protein_letters.h"
 
 namespace {
 
@@ -28,26 +29,6 @@ void require(bool holds, const char* what) {
     std::fprintf(stderr, "broken: %s\n", what);
     std::abort();
   }
-}
-
-/// The letters of "bsa.txt" by the rules of its format, taken byte by byte:
-/// the first byte of every line, a line ending with a CR and the LF right
-/// after it, up to the end of the file or the first Ctrl-Z.
-std::string lettersOf(std::string_view file) {
-  std::string letters;
-  std::size_t i = 0;
-  while (i < file.size() && file[i] != '\x1A') {
-    letters += file[i++];
-    while (i < file.size() && file[i] != '\x1A') {
-      if (file[i++] == '\r') {
-        if (i < file.size() && file[i] == '\n') {
-          ++i;
-        }
-        break;
-      }
-    }
-  }
-  return letters;
 }
 
 }  // namespace
@@ -83,9 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // After a run that loaded the sequence, it holds the file's letters, or its
   // first 1000 when there were more.
   if (code == 0 || code == 201) {
-    const std::string expected = lettersOf(fake.files.files["bsa.txt"]);
-    const std::string_view loaded(reinterpret_cast<const char*>(sequence.letters.items),
-                                  static_cast<std::size_t>(sequence.length));
+    const std::string expected = proteinFileLetters(fake.files.files["bsa.txt"]);
+    const std::string loaded = lettersOf(sequence);
     require(expected.size() <= 1000 ? loaded == expected
                                     : code == 201 && loaded == expected.substr(0, 1000),
             "the sequence is not the file's letters");

@@ -2,28 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "support/case_name.h"
 #include "support/fake_platform.h"
+#include "support/fake_platform_assertions.h"
+#include "support/sample_files.h"
+#include "support/sample_report.h"
 
 namespace {
-
-std::string sampleFile(const char* name) {
-  std::ifstream in(std::string(PROTEIN_REPORT_SOURCE_DIR "/examples/") + name, std::ios::binary);
-  std::stringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
 
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() : state(std::make_unique<ProgramState>()) {
     state->frame.platform = fake.platform();
-    fake.files.files["aminosav.txt"] = sampleFile("aminosav.txt");
-    fake.files.files["bsa.txt"] = sampleFile("bsa.txt");
+    fake.files.files["aminosav.txt"] = readSampleFile("aminosav.txt");
+    fake.files.files["bsa.txt"] = readSampleFile("bsa.txt");
     fake.console.keys = {keyOf(KeyKind::enter)};
   }
 
@@ -35,26 +30,12 @@ class ProgramTest : public ::testing::Test {
   std::unique_ptr<ProgramState> state;
 };
 
-/// What the sample run writes to the result file: sections 3 and 4.
-const std::string kSampleResult =
-    "3. feladat\r\n"
-    "Glicin 75\r\nAlanin 89\r\nSzerin 105\r\nProlin 115\r\nValin 117\r\nTreonin 119\r\n"
-    "Cisztein 121\r\nIzoleucin 131\r\nLeucin 131\r\nAszparagin 132\r\nAszparaginsav 133\r\n"
-    "Lizin 146\r\nGlutamin 146\r\nGlutaminsav 147\r\nMetionin 149\r\nHisztidin 155\r\n"
-    "Fenilalanin 165\r\nArginin 174\r\nTirozin 181\r\nTriptof\xA0n 204\r\n"
-    "\r\n"
-    "4. feladat\r\n"
-    "C 3071 H 4826 O 927 N 816 S 40\r\n";
-
 TEST_F(ProgramTest, TheSampleRunWritesAllFourSectionsAndEndsWithZero) {
   ASSERT_FALSE(fake.files.files["bsa.txt"].empty()) << "examples/bsa.txt is missing";
   EXPECT_EQ(run(), 0);
-  const std::string screenAfterSection4 =
-      kSampleResult + "\r\n" +
-      "5. feladat\r\nhossza: 46; kezdet helye: 287; v\x82g helye: 332\r\n\r\n"
-      "6. feladat\r\nAz elso has\xA1t\xA0sig 12 darab Cisztein van.\r\n";
-  EXPECT_EQ(fake.console.screen, screenAfterSection4 + "\r\n");
-  EXPECT_EQ(fake.files.files["eredmeny.txt"], kSampleResult);
+  // The report, then the echo of the Enter that ends the final wait.
+  EXPECT_EQ(fake.console.screen, sampleReport() + "\r\n");
+  EXPECT_EQ(fake.files.files["eredmeny.txt"], resultFile(kSampleFormula));
   EXPECT_EQ(fake.process.standardOutput, "");
   EXPECT_EQ(fake.files.openCount(), 0);
   EXPECT_TRUE(hasInOrder(fake.events, {"start", "clear", "create eredmeny.txt", "open aminosav.txt",
@@ -82,14 +63,14 @@ TEST_F(ProgramTest, TheFilesAreOpenedInTheirFixedOrderAndEachClosed) {
 TEST_F(ProgramTest, AMissingSequenceLeavesOnlyTheFullBlocksOfTheResultFile) {
   fake.files.files.erase("bsa.txt");
   EXPECT_EQ(run(), kFileNotFound);
-  const std::string written = kSampleResult.substr(0, kSampleResult.find("C 3071"));
+  const std::string written = screenUpToFormula();
   EXPECT_EQ(fake.console.screen, written);
-  EXPECT_EQ(fake.files.files["eredmeny.txt"], written.substr(0, written.size() / 128 * 128));
+  EXPECT_EQ(fake.files.files["eredmeny.txt"], fullBlocks(written));
   // The rest, the title "4. feladat" included, was in the result file's buffer.
   const ReportSink& resultFile = state->frame.resultFile;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(resultFile.buffer), resultFile.count),
-            written.substr(written.size() / 128 * 128));
-  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 002 at ");
+            written.substr(fullBlocks(written).size()));
+  EXPECT_TRUE(stoppedWith(fake, kFileNotFound));
   // The terminal is given back before the report is written.
   EXPECT_TRUE(hasInOrder(fake.events, {"open bsa.txt", "restore", "stdout", "exit 2"}))
       << testing::PrintToString(fake.events);
@@ -98,13 +79,9 @@ TEST_F(ProgramTest, AMissingSequenceLeavesOnlyTheFullBlocksOfTheResultFile) {
 
 /// A "bsa.txt" that cannot be summed, and what makes it so.
 struct UnsummableCase {
-  const char* what;      ///< the test's name
+  const char* name;      ///< the test's name
   std::string sequence;  ///< the file's bytes
 };
-
-void PrintTo(const UnsummableCase& unsummable, std::ostream* out) {
-  *out << unsummable.what;
-}
 
 std::string thousandAndOneLetters() {
   std::string tooLong;
@@ -118,11 +95,10 @@ class UnsummableSequenceTest : public ProgramTest,
                                public ::testing::WithParamInterface<UnsummableCase> {};
 
 TEST_P(UnsummableSequenceTest, StopsWith201AfterTheTitle) {
-  const std::string upToTheTitle = kSampleResult.substr(0, kSampleResult.find("C 3071"));
   fake.files.files["bsa.txt"] = GetParam().sequence;
   EXPECT_EQ(run(), kValueOutOfRange);
-  EXPECT_EQ(fake.console.screen, upToTheTitle);
-  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 201 at ");
+  EXPECT_EQ(fake.console.screen, screenUpToFormula());
+  EXPECT_TRUE(stoppedWith(fake, kValueOutOfRange));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnsummableCase{"LetterWithoutAnEntry", "M\r\nK\r\nm\r\nW\r\n"},
                       UnsummableCase{"EmptyLineWhoseLetterIsItsCarriageReturn", "M\r\n\r\nK\r\n"},
                       UnsummableCase{"ThousandAndFirstLetter", thousandAndOneLetters()}),
-    [](const ::testing::TestParamInfo<UnsummableCase>& info) { return info.param.what; });
+    CaseName());
 
 TEST_F(ProgramTest, AMissingTableStopsWithAClearedScreenAndAnEmptyResultFile) {
   fake.files.files.erase("aminosav.txt");
@@ -139,7 +115,7 @@ TEST_F(ProgramTest, AMissingTableStopsWithAClearedScreenAndAnEmptyResultFile) {
   EXPECT_EQ(fake.console.clears, 1);
   EXPECT_EQ(fake.console.screen, "");
   EXPECT_EQ(fake.files.files["eredmeny.txt"], "");
-  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 002 at ");
+  EXPECT_TRUE(stoppedWith(fake, kFileNotFound));
 }
 
 TEST_F(ProgramTest, TheBreakKeyDuringTheReportEndsWith255) {

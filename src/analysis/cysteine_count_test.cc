@@ -5,16 +5,9 @@
 #include <string>
 
 #include "support/frame_fixture.h"
+#include "support/protein_letters.h"
 
 namespace {
-
-ProteinSequence sequenceOf(const std::string& letters) {
-  ProteinSequence sequence{};
-  for (char letter : letters) {
-    sequence.letters[++sequence.length] = static_cast<unsigned char>(letter);
-  }
-  return sequence;
-}
 
 TEST(CysteinesBeforeFirstCutTest, CountsTheCysteinesAheadOfTheFirstRFollowedByAOrV) {
   const std::pair<std::string, int> cases[] = {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/amino_acid_index.h"
+#include "support/fake_platform_assertions.h"
 #include "support/frame_fixture.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST_F(ReportMassOrderTest, AFullDiskStopsAtTheLineThatFilledTheBlock) {
   const std::string& screen = fake.console.screen;
   EXPECT_NE(screen.find("Heavy9 1009\r\n"), std::string::npos);
   EXPECT_EQ(screen.find("Heavy10"), std::string::npos);
-  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 101 at ");
+  EXPECT_TRUE(stoppedWith(fake, kDiskWriteError));
 }
 
 }  // namespace

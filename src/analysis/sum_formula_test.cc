@@ -4,17 +4,11 @@
 
 #include <string>
 
+#include "support/fake_platform_assertions.h"
 #include "support/frame_fixture.h"
+#include "support/protein_letters.h"
 
 namespace {
-
-ProteinSequence sequenceOf(const std::string& letters) {
-  ProteinSequence sequence{};
-  for (char letter : letters) {
-    sequence.letters[++sequence.length] = static_cast<unsigned char>(letter);
-  }
-  return sequence;
-}
 
 /// "C c H h O o N n S s", or "none".
 std::string formulaText(const std::optional<Formula>& formula) {
@@ -102,7 +96,7 @@ TEST_F(ReportSumFormulaTest, WithoutAFormulaTheProgramStopsWith201AndWritesNothi
   reportSumFormulaTitle(frame);
   EXPECT_EQ(exitCodeOf([&] { reportSumFormula(frame, std::nullopt); }), kValueOutOfRange);
   EXPECT_EQ(fake.console.screen, "4. feladat\r\n");
-  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 201 at ");
+  EXPECT_TRUE(stoppedWith(fake, kValueOutOfRange));
   EXPECT_EQ(frame.resultFile.count, 12);
 }
 

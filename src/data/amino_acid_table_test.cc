@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_platform_assertions.h"
 #include "support/frame_fixture.h"
 
 namespace {
@@ -77,8 +78,7 @@ TEST_F(AminoAcidTableTest, CountLinesStoreTheLow16BitsOfTheirNumber) {
   for (const auto& [line, stored] : cases) {
     SCOPED_TRACE(line);
     table = AminoAcidTable{};
-    frame = Frame{};
-    frame.platform = fake.platform();
+    freshFrame();
     std::vector<EntryLines> entries = twentyEntries();
     entries[3].hydrogen = line;
     ASSERT_EQ(load(fileOf(entries)), -1);
@@ -91,7 +91,7 @@ TEST_F(AminoAcidTableTest, ACountThatIsNoNumberStopsTheLoadWith106) {
   std::vector<EntryLines> entries = twentyEntries();
   entries[2].oxygen = "12x";
   EXPECT_EQ(load(fileOf(entries)), kInvalidNumericFormat);
-  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 106 at ");
+  EXPECT_TRUE(stoppedWith(fake, kInvalidNumericFormat));
   EXPECT_EQ(table[3].hydrogen, 5);
   EXPECT_EQ(table[3].oxygen, 0);
   EXPECT_EQ(table[4].name.view(), "");
@@ -99,7 +99,7 @@ TEST_F(AminoAcidTableTest, ACountThatIsNoNumberStopsTheLoadWith106) {
 
 TEST_F(AminoAcidTableTest, AMissingFileStopsWith2) {
   EXPECT_EQ(exitCodeOf([&] { loadAminoAcidTable(frame, table); }), kFileNotFound);
-  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 002 at ");
+  EXPECT_TRUE(stoppedWith(fake, kFileNotFound));
 }
 
 TEST_F(AminoAcidTableTest, AReadFailureStopsWithItsNumber) {
@@ -201,8 +201,7 @@ TEST_F(AminoAcidTableTest, TheLastLineMayLackItsLineEndOrHaveAControlZAfterIt) {
   EXPECT_EQ(table[20].nitrogen, 1);
 
   table = AminoAcidTable{};
-  frame = Frame{};
-  frame.platform = fake.platform();
+  freshFrame();
   std::vector<EntryLines> entries = twentyEntries();
   entries[19].sulfur = "3";
   ASSERT_EQ(load(fileOf(entries) + "\x1A"), -1);

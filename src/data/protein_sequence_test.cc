@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "frame/input_file.h"
-#include "frame/io_status.h"
+#include "support/fake_platform_assertions.h"
 #include "support/frame_fixture.h"
+#include "support/protein_letters.h"
 
 namespace {
 
@@ -22,13 +25,7 @@ class ProteinSequenceTest : public FrameFixture {
   }
 
   /// The letters read, as a string.
-  std::string letters() const {
-    std::string read;
-    for (int position = 1; position <= sequence.length; ++position) {
-      read += static_cast<char>(sequence.letters[position]);
-    }
-    return read;
-  }
+  std::string letters() const { return lettersOf(sequence); }
 
   ProteinSequence sequence{};
 };
@@ -62,8 +59,7 @@ TEST_F(ProteinSequenceTest, TakesTheFirstByteOfEveryLine) {
   for (const SequenceCase& c : cases) {
     SCOPED_TRACE(c.what);
     sequence = ProteinSequence{};
-    frame = Frame{};
-    frame.platform = fake.platform();
+    freshFrame();
     ASSERT_EQ(load(c.file), -1);
     EXPECT_EQ(letters(), c.letters);
     EXPECT_EQ(sequence.letters[sequence.length + 1], 0);
@@ -82,8 +78,7 @@ TEST_F(ProteinSequenceTest, HoldsUpTo1000Letters) {
   EXPECT_EQ(sequence.letters[1000], 0);
 
   sequence = ProteinSequence{};
-  frame = Frame{};
-  frame.platform = fake.platform();
+  freshFrame();
   ASSERT_EQ(load(lines + "Z\r\n"), -1);
   EXPECT_EQ(sequence.length, 1000);
   EXPECT_EQ(sequence.letters[1000], 'Z');
@@ -96,14 +91,13 @@ TEST_F(ProteinSequenceTest, The1001stLetterStopsWith201) {
   }
   EXPECT_EQ(load(lines), kValueOutOfRange);
   EXPECT_EQ(sequence.length, 1000);
-  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 201 at ");
+  EXPECT_TRUE(stoppedWith(fake, kValueOutOfRange));
 }
 
 TEST_F(ProteinSequenceTest, FailuresOfTheFile) {
   EXPECT_EQ(exitCodeOf([&] { loadProteinSequence(frame, sequence); }), kFileNotFound);
 
-  frame = Frame{};
-  frame.platform = fake.platform();
+  freshFrame();
   fake.files.readError = kAccessDenied;
   EXPECT_EQ(load("M\r\n"), kAccessDenied);
   EXPECT_EQ(sequence.length, 0);
@@ -123,57 +117,24 @@ class ShortReadFileService : public FakeFileService {
   }
 };
 
-/// The loading of "bsa.txt" line by line with the general reading operations
-/// alone: the end test, the letter and the rest of its line, each step with
-/// its check. What `loadProteinSequence` must match, however it takes the lines.
-void loadLineByLine(Frame& frame, ProteinSequence& sequence) {
-  openInputFile(frame, kProteinFileName);
-  checkIoStatus(frame);
-  sequence.length = 0;
-  for (;;) {
-    bool ended = atEnd(frame);
-    checkIoStatus(frame);
-    if (ended) {
-      break;
+/// "bsa.txt" holding `contents`, read through blocks of at most `blockLimit`
+/// bytes, from the `failingRead`-th read on (counting from 1) with a failure;
+/// 0 for none.
+struct ShortReadFrame {
+  ShortReadFrame(const std::string& contents, std::size_t blockLimit, int failingRead = 0) {
+    files.blockLimit = blockLimit;
+    files.files["bsa.txt"] = contents;
+    if (failingRead > 0) {
+      files.readError = kGeneralFailure;
+      files.failingRead = failingRead;
     }
-    if (sequence.length == ProteinSequence::kLongest) {
-      failureStop(frame, kValueOutOfRange);
-    }
-    ++sequence.length;
-    sequence.letters[sequence.length] = readChar(frame);
-    skipLine(frame);
-    checkIoStatus(frame);
+    frame.platform = {&fake.console, &files, &fake.process};
   }
-  closeInputFile(frame);
-  checkIoStatus(frame);
-}
 
-/// What a load ended with: the sequence, the exit code (-1 when it returned)
-/// and the number of reads it asked for.
-struct LoadOutcome {
-  ProteinSequence sequence{};
-  int exitCode = -1;
-  int readCalls = 0;
-};
-
-template <typename Load>
-LoadOutcome loadWith(Load load, const std::string& contents, std::size_t blockLimit,
-                     int failingRead) {
   FakePlatform fake;
-  ShortReadFileService files(fake.events);
-  files.blockLimit = blockLimit;
-  files.files["bsa.txt"] = contents;
-  if (failingRead > 0) {
-    files.readError = kGeneralFailure;
-    files.failingRead = failingRead;
-  }
+  ShortReadFileService files{fake.events};
   Frame frame{};
-  frame.platform = {&fake.console, &files, &fake.process};
-  LoadOutcome outcome;
-  outcome.exitCode = exitCodeOf([&] { load(frame, outcome.sequence); });
-  outcome.readCalls = files.readCalls;
-  return outcome;
-}
+};
 
 std::string repeated(const std::string& line, int times) {
   std::string lines;
@@ -183,7 +144,9 @@ std::string repeated(const std::string& line, int times) {
   return lines;
 }
 
-TEST(ProteinSequenceLoadTest, TakesTheSameLettersAndStopsAtTheSameStepAsLineByLine) {
+/// Files whose lines end in every way, with Ctrl-Z in every place, up to and
+/// past the 1000 letters that a sequence holds.
+std::vector<std::string> proteinFiles() {
   std::vector<std::string> files = {
       "M\r\nK\r\nW\r\n",
       "M\rK\rW\r",
@@ -217,33 +180,133 @@ TEST(ProteinSequenceLoadTest, TakesTheSameLettersAndStopsAtTheSameStepAsLineByLi
     files.push_back(longLine + "\r" + repeated("G\r", 700));
     files.push_back(longLine + "\r\n" + repeated("G\r\nK\r", 300));
   }
-  for (const std::string& contents : files) {
-    for (std::size_t blockLimit : {1, 2, 3, 4, 5, 7, 64, 4096}) {
-      const auto lineByLine = [](Frame& frame, ProteinSequence& sequence) {
-        loadLineByLine(frame, sequence);
-      };
-      const auto loader = [](Frame& frame, ProteinSequence& sequence) {
-        loadProteinSequence(frame, sequence);
-      };
-      const LoadOutcome whole = loadWith(lineByLine, contents, blockLimit, 0);
-      // The first and the last reads fail, and a few between.
-      const std::set<int> failingReads = {
-          0, 1, 2, 3, whole.readCalls / 2, whole.readCalls - 1, whole.readCalls};
+  return files;
+}
+
+constexpr std::size_t kBlockLimits[] = {1, 2, 3, 4, 5, 7, 64, 4096};
+
+/// Where the reading steps have left the input file, and their status.
+std::string stateOf(const Frame& frame) {
+  const InputFile& file = frame.inputFile;
+  return "position " + std::to_string(file.position) + " of " + std::to_string(file.count) +
+         (file.endReached ? ", end reached" : "") + (file.isOpen ? ", open" : ", closed") +
+         ", status " + std::to_string(frame.ioStatus);
+}
+
+/// Whether the block holds a line of one byte and a CR from the file's
+/// position on, and the byte after the CR, which tells whether an LF belongs
+/// to the line end: a line that the short-line path is there to take.
+bool blockHoldsShortLine(const InputFile& file) {
+  if (file.position + 3 > file.count) {
+    return false;
+  }
+  const unsigned char letter = file.buffer[file.position];
+  return letter != kCarriageReturn && letter != kControlZ &&
+         file.buffer[file.position + 1] == kCarriageReturn;
+}
+
+/// Takes short lines, at most `limit`, from where `frame` stands, on a copy of
+/// it, and takes as many lines with `atEnd`, `readChar` and `skipLine` on
+/// another copy: both take the same letters and leave the file in the same
+/// place, neither reads from the file, and the short lines stop at the limit
+/// or in front of a line that is not short.
+void checkShortLinesFrom(const ShortReadFrame& file, const Frame& frame, std::uint16_t limit) {
+  const int readsBefore = file.files.readCalls;
+  Frame fast = frame;
+  constexpr unsigned char kUntouched = 0xEE;
+  std::array<unsigned char, ProteinSequence::kLongest + 1> letters;
+  letters.fill(kUntouched);
+  const std::uint16_t taken = readShortLines(fast, letters.data(), limit);
+  ASSERT_EQ(file.files.readCalls, readsBefore) << "the short lines read from the file";
+  ASSERT_LE(taken, limit);
+  ASSERT_EQ(letters[taken], kUntouched) << "a letter stored past the lines taken";
+
+  Frame general = frame;
+  std::string stepped;
+  for (int line = 0; line < taken; ++line) {
+    ASSERT_FALSE(atEnd(general)) << "the short lines went on past the end, at line " << line;
+    stepped += static_cast<char>(readChar(general));
+    skipLine(general);
+  }
+  ASSERT_EQ(file.files.readCalls, readsBefore) << "the general steps needed a read";
+  ASSERT_EQ(std::string(letters.begin(), letters.begin() + taken), stepped);
+  ASSERT_EQ(stateOf(fast), stateOf(general));
+  if (taken < limit && fast.ioStatus == 0 && fast.inputFile.isOpen) {
+    ASSERT_FALSE(blockHoldsShortLine(fast.inputFile))
+        << "stopped in front of a short line, after " << taken;
+  }
+}
+
+// The short-line path of the loader promises what the general reading steps
+// would do for the lines it takes: it is checked from the start of every line
+// of each file, with limits of every size.
+TEST(ShortLinesTest, TakeWhatTheGeneralStepsTakeWithoutReadingFromTheFile) {
+  constexpr std::uint16_t kLimits[] = {ProteinSequence::kLongest, 0, 1, 2, 5};
+  for (const std::string& contents : proteinFiles()) {
+    for (std::size_t blockLimit : kBlockLimits) {
+      SCOPED_TRACE("file \"" + contents.substr(0, 12) + "\" of " + std::to_string(contents.size()) +
+                   " bytes, blocks of at most " + std::to_string(blockLimit));
+      ShortReadFrame file(contents, blockLimit);
+      Frame& frame = file.frame;
+      openInputFile(frame, kProteinFileName);
+      ASSERT_EQ(frame.ioStatus, 0);
+      for (std::size_t line = 0;; ++line) {
+        SCOPED_TRACE("from line " + std::to_string(line));
+        ASSERT_NO_FATAL_FAILURE(
+            checkShortLinesFrom(file, frame, kLimits[line % std::size(kLimits)]));
+        if (atEnd(frame) || frame.ioStatus != 0) {
+          break;
+        }
+        readChar(frame);
+        skipLine(frame);
+      }
+      ASSERT_EQ(frame.ioStatus, 0);
+      // At the end of the text there is nothing to take.
+      ASSERT_NO_FATAL_FAILURE(checkShortLinesFrom(file, frame, ProteinSequence::kLongest));
+    }
+  }
+}
+
+/// What a load ended with: the letters, the exit code (-1 when it returned)
+/// and the number of reads it asked for.
+struct LoadOutcome {
+  std::string letters;
+  int exitCode = -1;
+  int readCalls = 0;
+};
+
+LoadOutcome loadWith(const std::string& contents, std::size_t blockLimit, int failingRead) {
+  ShortReadFrame file(contents, blockLimit, failingRead);
+  ProteinSequence sequence{};
+  LoadOutcome outcome;
+  outcome.exitCode = exitCodeOf([&] { loadProteinSequence(file.frame, sequence); });
+  outcome.letters = lettersOf(sequence);
+  outcome.readCalls = file.files.readCalls;
+  return outcome;
+}
+
+TEST(ProteinSequenceLoadTest, TakesTheFilesLettersInBlocksOfAnySizeAndStopsAtAFailedRead) {
+  for (const std::string& contents : proteinFiles()) {
+    const std::string letters = proteinFileLetters(contents);
+    const bool tooMany = letters.size() > ProteinSequence::kLongest;
+    for (std::size_t blockLimit : kBlockLimits) {
+      SCOPED_TRACE("file \"" + contents.substr(0, 12) + "\" of " + std::to_string(contents.size()) +
+                   " bytes, blocks of at most " + std::to_string(blockLimit));
+      const LoadOutcome whole = loadWith(contents, blockLimit, 0);
+      ASSERT_EQ(whole.exitCode, tooMany ? kValueOutOfRange : -1);
+      ASSERT_EQ(whole.letters, letters.substr(0, ProteinSequence::kLongest));
+      // The first and the last reads fail, and a few between: each stops
+      // the load at once, with the letters taken before it.
+      const std::set<int> failingReads = {1, 2, 3, whole.readCalls / 2, whole.readCalls};
       for (int failingRead : failingReads) {
-        SCOPED_TRACE("file \"" + contents.substr(0, 12) + "\" of " +
-                     std::to_string(contents.size()) + " bytes, blocks of at most " +
-                     std::to_string(blockLimit) + ", read " + std::to_string(failingRead) +
-                     " failing");
-        const LoadOutcome expected = loadWith(lineByLine, contents, blockLimit, failingRead);
-        const LoadOutcome outcome = loadWith(loader, contents, blockLimit, failingRead);
-        ASSERT_EQ(outcome.exitCode, expected.exitCode);
-        ASSERT_EQ(outcome.readCalls, expected.readCalls);
-        // A failure in an end test leaves the length of the lines before; one
-        // within a line has counted that line's letter already.
-        ASSERT_EQ(outcome.sequence.length, expected.sequence.length);
-        ASSERT_TRUE(std::equal(outcome.sequence.letters.items,
-                               outcome.sequence.letters.items + ProteinSequence::kLongest,
-                               expected.sequence.letters.items));
+        if (failingRead < 1 || failingRead > whole.readCalls) {
+          continue;
+        }
+        SCOPED_TRACE("read " + std::to_string(failingRead) + " failing");
+        const LoadOutcome failed = loadWith(contents, blockLimit, failingRead);
+        ASSERT_EQ(failed.exitCode, kGeneralFailure);
+        ASSERT_EQ(failed.readCalls, failingRead);
+        ASSERT_EQ(whole.letters.substr(0, failed.letters.size()), failed.letters);
       }
     }
   }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/fake_platform_assertions.h"
 #include "support/frame_fixture.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(DriverTest, AResultFileThatCannotBeCreatedStopsTheRunAtOnce) {
   EXPECT_EQ(exitCodeOf([&] { startProgram(frame); }), kAccessDenied);
   EXPECT_EQ(fake.console.clears, 1);
   EXPECT_EQ(fake.files.requests, (std::vector<std::string>{"create eredmeny.txt"}));
-  EXPECT_EQ(fake.process.standardOutput.substr(0, 21), "Runtime error 005 at ");
+  EXPECT_TRUE(stoppedWith(fake, kAccessDenied));
   // The terminal is given back before the report is written.
   EXPECT_TRUE(
       hasInOrder(fake.events, {"clear", "create eredmeny.txt", "restore", "stdout", "exit 5"}))

@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
+#include "support/case_name.h"
+#include "support/error_report.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -37,15 +39,6 @@ struct ErrorCase {
   std::optional<std::string> resultFile;
 };
 
-void PrintTo(const ErrorCase& errorCase, std::ostream* out) {
-  *out << errorCase.name;
-}
-
-void sampleFiles(const TestDirectory& directory) {
-  directory.copySample("aminosav.txt");
-  directory.copySample("bsa.txt");
-}
-
 std::vector<ErrorCase> errorCases() {
   std::vector<ErrorCase> cases;
   cases.push_back(
@@ -58,7 +51,7 @@ std::vector<ErrorCase> errorCases() {
                    2, "", ""});
   cases.push_back({"ResultFileIsDirectory",
                    [](const TestDirectory& d) {
-                     sampleFiles(d);
+                     d.copySamples();
                      d.makeDirectory("eredmeny.txt");
                    },
                    5, "", std::nullopt});
@@ -89,7 +82,7 @@ std::vector<ErrorCase> errorCases() {
   // result file refuses the block.
   cases.push_back({"ResultFileOnFullDevice",
                    [](const TestDirectory& d) {
-                     sampleFiles(d);
+                     d.copySamples();
                      d.makeSymbolicLink("eredmeny.txt", "/dev/full");
                    },
                    101, linesThroughByte(sampleMassListing(), 128), std::nullopt});
@@ -134,7 +127,7 @@ TEST(OpenFileLimitTest, TooManyOpenFilesStopsWithError4) {
     GTEST_SKIP() << "the sanitizers' runtime in the program needs descriptors of its own";
   }
   TestDirectory directory;
-  sampleFiles(directory);
+  directory.copySamples();
   PipeOptions options;
   options.limits = {{RLIMIT_NOFILE, 4}};
   const PipeRun run = runWithoutTerminal(directory.path(), "\n", options);

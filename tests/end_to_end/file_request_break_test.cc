@@ -12,11 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
+#include "support/case_name.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ struct RequestCase {
   /// What "eredmeny.txt" holds after the break; none when it is not a plain file.
   std::optional<std::string> resultFile;
 };
-
-void PrintTo(const RequestCase& requestCase, std::ostream* out) {
-  *out << requestCase.name;
-}
 
 std::vector<RequestCase> requestCases() {
   return {
@@ -49,8 +46,7 @@ std::vector<RequestCase> requestCases() {
       // clearing of the screen.
       {"ResultFileIsAFifoThatNobodyReads",
        [](const TestDirectory& d) {
-         d.copySample("aminosav.txt");
-         d.copySample("bsa.txt");
+         d.copySamples();
          d.makeFifo("eredmeny.txt");
        },
        [](ProgramSession& s) { return s.waitForOpening("eredmeny.txt"); }, "", std::nullopt},

@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
+#include "support/case_name.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ struct KeysCase {
   std::string echo;               ///< what the screen shows for them
   bool jobControl = false;        ///< run as an interactive shell does, for the stop key
 };
-
-void PrintTo(const KeysCase& keysCase, std::ostream* out) {
-  *out << keysCase.name;
-}
 
 std::vector<std::string> repeated(std::string_view key, int times) {
   std::vector<std::string> keys(static_cast<std::size_t>(times), std::string(key));
@@ -99,10 +96,7 @@ TEST_P(FinalWaitKeysTest, EchoesKeysAndEndsWithEnter) {
   EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\n" + keysCase.echo + "\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, FinalWaitKeysTest, ::testing::ValuesIn(keysCases()),
-                         [](const ::testing::TestParamInfo<KeysCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, FinalWaitKeysTest, ::testing::ValuesIn(keysCases()), CaseName());
 
 // Ctrl-C reaches the program as SIGINT through the terminal.
 TEST(FinalWaitTest, ControlCEndsWithCaretCAndExitCode255) {
@@ -127,10 +121,6 @@ struct InputCase {
   std::string input;    ///< the bytes of the pipe
 };
 
-void PrintTo(const InputCase& inputCase, std::ostream* out) {
-  *out << inputCase.name;
-}
-
 class FinalWaitInputTest : public ::testing::TestWithParam<InputCase> {};
 
 // Without a terminal the wait reads standard input up to a line end or its end, and echoes
@@ -138,8 +128,7 @@ class FinalWaitInputTest : public ::testing::TestWithParam<InputCase> {};
 TEST_P(FinalWaitInputTest, EndsWithoutEcho) {
   const InputCase& inputCase = GetParam();
   TestDirectory directory;
-  directory.copySample("aminosav.txt");
-  directory.copySample("bsa.txt");
+  directory.copySamples();
   PipeOptions options;
   options.input = inputCase.kind;
 
@@ -159,13 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"EmptyPipe", StandardStream::pipe, ""},
                       InputCase{"NullDevice", StandardStream::nullDevice, ""},
                       InputCase{"Closed", StandardStream::closed, ""}),
-    [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+    CaseName());
 
 // Typed text without a line end does not end the wait; the line end does.
 TEST(FinalWaitTest, WithoutTerminalWaitsForTheLineEnd) {
   TestDirectory directory;
-  directory.copySample("aminosav.txt");
-  directory.copySample("bsa.txt");
+  directory.copySamples();
   PipeSession session(directory.path());
 
   ASSERT_TRUE(session.waitForScreen(sampleLastLine())) << visibleBytes(session.screen());

@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/whole_run.h"
+#include "support/case_name.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ struct ProteinCase {
   std::string fragment;   ///< the result line of "5. feladat"
   std::string cysteines;  ///< the result line of "6. feladat"
 };
-
-void PrintTo(const ProteinCase& proteinCase, std::ostream* out) {
-  *out << proteinCase.name;
-}
 
 ProteinCase complete(std::string name, std::string proteinFile, std::string formula,
                      std::string fragment, std::string cysteines) {

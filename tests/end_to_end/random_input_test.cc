@@ -21,11 +21,15 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
+#include "support/case_name.h"
+#include "support/error_report.h"
+#include "support/protein_letters.h"
+#include "support/sample_files.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -79,22 +83,6 @@ std::string everyByteBut(std::string_view leftOut = {}) {
   return bytes;
 }
 
-/// The sample table's lines, without their line ends: seven for each amino acid, its name first.
-std::vector<std::string> sampleTableLines() {
-  const std::string table = readSampleFile("aminosav.txt");
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < table.size()) {
-    std::size_t end = table.find("\r\n", start);
-    if (end == std::string::npos) {
-      end = table.size();
-    }
-    lines.push_back(table.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 /// The sample table's 20 one-letter codes.
 std::string sampleCodes() {
   std::string codes;
@@ -131,11 +119,8 @@ RandomFiles randomlyNamedTable(std::mt19937& generator) {
     files.table += lines[line] + "\r\n";
   }
   // Each listing line is a name, a blank and the mass.
-  const std::string sampleListing = sampleMassListing();
   files.listing.emplace();
-  for (std::size_t start = 0; start < sampleListing.size();) {
-    const std::size_t end = sampleListing.find("\r\n", start);
-    std::string line = sampleListing.substr(start, end - start);
+  for (std::string line : splitLines(sampleMassListing())) {
     const std::size_t blank = line.rfind(' ');
     if (blank != std::string::npos) {
       const auto renamed = newNames.find(line.substr(0, blank));
@@ -144,7 +129,6 @@ RandomFiles randomlyNamedTable(std::mt19937& generator) {
       }
     }
     *files.listing += line + "\r\n";
-    start = end + 2;
   }
   files.sequence = readSampleFile("bsa.txt");
   return files;
@@ -154,10 +138,6 @@ struct RandomCase {
   std::string name;                                ///< the test's name
   std::function<RandomFiles(std::mt19937&)> draw;  ///< the files of a run
 };
-
-void PrintTo(const RandomCase& randomCase, std::ostream* out) {
-  *out << randomCase.name;
-}
 
 std::vector<RandomCase> randomCases() {
   const auto randomFile = [](std::mt19937& generator) {
@@ -204,26 +184,6 @@ std::vector<RandomCase> randomCases() {
   };
 }
 
-/// The letters that a run takes from a protein file: the first byte of each line, where a line
-/// ends with a CR (and an LF right after the CR) and a Ctrl-Z ends the text. It stops at one
-/// letter more than the file may hold.
-std::string lettersRead(std::string_view file) {
-  std::string letters;
-  std::size_t at = 0;
-  while (at < file.size() && file[at] != kControlZ && letters.size() <= kLongestSequence) {
-    letters += file[at++];
-    while (at < file.size() && file[at] != kControlZ) {
-      if (file[at++] == '\r') {
-        if (at < file.size() && file[at] == '\n') {
-          ++at;
-        }
-        break;
-      }
-    }
-  }
-  return letters;
-}
-
 /// What the files tell of a run, when its table is known.
 struct KnownOutcome {
   int errorNumber;  ///< 0 for a complete report
@@ -238,7 +198,7 @@ std::optional<KnownOutcome> knownOutcome(const RandomFiles& files) {
     return std::nullopt;
   }
   const std::string throughTitle = *files.listing + crLfLines({"4. feladat"});
-  const std::string letters = lettersRead(files.sequence);
+  const std::string letters = proteinFileLetters(files.sequence);
   if (letters.size() > kLongestSequence ||
       letters.find_first_not_of(sampleCodes()) != std::string::npos) {
     return KnownOutcome{201, throughTitle, fullBlocks(throughTitle)};
@@ -288,13 +248,12 @@ const std::regex& resultLinesPattern() {
 
 /// Standard output ends with exactly one error report, a line of its own, of errorNumber.
 ::testing::AssertionResult endsWithErrorReport(std::string_view output, int errorNumber) {
-  constexpr std::string_view kReportStart = "Runtime error ";
-  const std::size_t at = output.rfind(kReportStart);
+  const std::size_t at = output.rfind(kErrorReportStart);
   if (at == std::string_view::npos) {
     return ::testing::AssertionFailure()
            << "no error report in \"" << visibleBytes(output.substr(0, 500)) << "\"";
   }
-  if (output.substr(0, at).find(kReportStart) != std::string_view::npos) {
+  if (output.substr(0, at).find(kErrorReportStart) != std::string_view::npos) {
     return ::testing::AssertionFailure() << "more than one error report";
   }
   if (at != 0 && output.substr(at - std::min<std::size_t>(at, 2), 2) != "\r\n") {

@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
+#include "support/case_name.h"
+#include "support/sample_files.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -38,10 +40,6 @@ struct ExistingFileCase {
   bool readOnly;     ///< no write bit at all: the file counts as read-only, for root too
 };
 
-void PrintTo(const ExistingFileCase& existing, std::ostream* out) {
-  *out << existing.name;
-}
-
 class ExistingResultFileTest
     : public ::testing::TestWithParam<std::tuple<ExistingFileCase, Terminal>> {};
 
@@ -52,8 +50,7 @@ TEST_P(ExistingResultFileTest, ReadOnlyFileStopsTheRunUntouched) {
   const auto& [existing, terminal] = GetParam();
   const std::string oldResult = "3. feladat\r\nfrom an earlier run\r\n";
   TestDirectory directory;
-  directory.copySample("aminosav.txt");
-  directory.copySample("bsa.txt");
+  directory.copySamples();
   directory.writeFile("eredmeny.txt", oldResult);
   directory.setMode("eredmeny.txt", existing.mode);
 
@@ -86,10 +83,6 @@ struct SizeLimitCase {
   rlim_t limit;      ///< RLIMIT_FSIZE of the program, in bytes
 };
 
-void PrintTo(const SizeLimitCase& sizeLimit, std::ostream* out) {
-  *out << sizeLimit.name;
-}
-
 class FileSizeLimitTest : public ::testing::TestWithParam<std::tuple<SizeLimitCase, Terminal>> {};
 
 // The first block of the result file goes out when its 128th byte is written, within a line of
@@ -98,8 +91,7 @@ class FileSizeLimitTest : public ::testing::TestWithParam<std::tuple<SizeLimitCa
 TEST_P(FileSizeLimitTest, StopsWithError101AtTheFirstBlock) {
   const auto& [sizeLimit, terminal] = GetParam();
   TestDirectory directory;
-  directory.copySample("aminosav.txt");
-  directory.copySample("bsa.txt");
+  directory.copySamples();
   RunOptions options;
   options.limits = {{RLIMIT_FSIZE, sizeLimit.limit}};
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ class SampleRunTest : public ::testing::TestWithParam<std::tuple<std::string, Te
 TEST_P(SampleRunTest, ShowsTheWholeReportAndWritesTheResultFile) {
   const auto& [lang, terminal] = GetParam();
   TestDirectory directory;
-  directory.copySample("aminosav.txt");
-  directory.copySample("bsa.txt");
+  directory.copySamples();
   RunOptions options;
   options.environment.lang = lang;
 
@@ -44,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, SampleRunTest,
 // The result file is closed before the final wait, so it is complete while the user reads.
 TEST(SampleRunWaitTest, ResultFileIsCompleteDuringTheFinalWait) {
   TestDirectory directory;
-  directory.copySample("aminosav.txt");
-  directory.copySample("bsa.txt");
+  directory.copySamples();
   TerminalSession session(directory.path());
 
   ASSERT_TRUE(session.waitForScreen(screenText(cysteineLine(12))))

@@ -9,11 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
+#include "support/case_name.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -67,10 +68,6 @@ struct ControlByteCase {
   char byte;         ///< the control byte in a name
   char32_t glyph;    ///< the character that the screen shows for it
 };
-
-void PrintTo(const ControlByteCase& control, std::ostream* out) {
-  *out << control.name;
-}
 
 class ControlByteTest : public ::testing::TestWithParam<std::tuple<ControlByteCase, Terminal>> {};
 
@@ -136,10 +133,6 @@ struct WidthCase {
   std::string screenLine;  ///< its listing line on the screen, line ends included
 };
 
-void PrintTo(const WidthCase& width, std::ostream* out) {
-  *out << width.name;
-}
-
 class LineWidthTest : public ::testing::TestWithParam<WidthCase> {};
 
 // The listing line is the name, a blank and "75": a name of 77 characters fills all 80
@@ -165,6 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(76, 'N') + "\x82 75\r\n\r\n"},
         WidthCase{"Longer", std::string(100, 'N'),
                   std::string(80, 'N') + "\r\n" + std::string(20, 'N') + " 75\r\n"}),
-    [](const ::testing::TestParamInfo<WidthCase>& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace

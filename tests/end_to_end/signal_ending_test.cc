@@ -11,8 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "whole_run.h"
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ struct SignalCase {
   std::string name;  ///< the test's name
   int number;        ///< the signal
 };
-
-void PrintTo(const SignalCase& signalCase, std::ostream* out) {
-  *out << signalCase.name;
-}
-
-std::string caseName(const ::testing::TestParamInfo<SignalCase>& info) {
-  return info.param.name;
-}
 
 /// The signals whose default action ends the program, with or without a core file.
 std::vector<SignalCase> endingSignals() {
@@ -75,7 +68,8 @@ TEST_P(SignalEndingTest, EndsByThatSignalWithTheTerminalGivenBack) {
   EXPECT_TRUE(sameModes(program.session().modesAfter(), program.session().modesBefore()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest, ::testing::ValuesIn(endingSignals()), caseName);
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest, ::testing::ValuesIn(endingSignals()),
+                         CaseName());
 
 /// Whether the terminal is in the program's key mode: single keys, no echo of its own.
 bool inKeyMode(const termios& modes) {
@@ -117,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopFromOutsideTest,
                          ::testing::Values(SignalCase{"TerminalStop", SIGTSTP},
                                            SignalCase{"BackgroundRead", SIGTTIN},
                                            SignalCase{"BackgroundWrite", SIGTTOU}),
-                         caseName);
+                         CaseName());
 
 class SignalNotEndingTest : public ::testing::TestWithParam<SignalCase> {};
 
@@ -141,6 +135,6 @@ TEST_P(SignalNotEndingTest, KeepsWaitingForEnter) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalNotEndingTest,
                          ::testing::Values(SignalCase{"FileSizeLimit", SIGXFSZ},
                                            SignalCase{"BrokenPipe", SIGPIPE}),
-                         caseName);
+                         CaseName());
 
 }  // namespace

@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
+#include "support/case_name.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ struct ClosedCase {
   bool errorClosed;  ///< standard error closed too; else a pipe
 };
 
-void PrintTo(const ClosedCase& closedCase, std::ostream* out) {
-  *out << closedCase.name;
-}
-
 class ClosedStandardStreamsTest : public ::testing::TestWithParam<ClosedCase> {};
 
 // Without a terminal the screen is standard output: with it closed, the screen's lines are
@@ -32,8 +29,7 @@ class ClosedStandardStreamsTest : public ::testing::TestWithParam<ClosedCase> {}
 TEST_P(ClosedStandardStreamsTest, ResultFileHoldsOnlyItsOwnLines) {
   const ClosedCase& closedCase = GetParam();
   TestDirectory directory;
-  directory.copySample("aminosav.txt");
-  directory.copySample("bsa.txt");
+  directory.copySamples();
   PipeOptions options;
   options.output = StandardStream::closed;
   options.input = closedCase.inputClosed ? StandardStream::closed : StandardStream::pipe;
@@ -51,9 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, ClosedStandardStreamsTest,
                                            ClosedCase{"OutputAndInput", true, false},
                                            ClosedCase{"OutputAndError", false, true},
                                            ClosedCase{"OutputInputAndError", true, true}),
-                         [](const ::testing::TestParamInfo<ClosedCase>& info) {
-                           return info.param.name;
-                         });
+                         CaseName());
 
 class ClosedStandardOutputOnTerminalTest : public ::testing::TestWithParam<bool> {};
 

@@ -18,12 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
 #include "platform/pc_console/code_page_852.h"
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "support/case_name.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -41,10 +42,6 @@ struct SetCase {
   /// The locale is one of the test's own, made by localedef, with no codeset in its name.
   bool ownLocale = false;
 };
-
-void PrintTo(const SetCase& setCase, std::ostream* out) {
-  *out << setCase.name;
-}
 
 /// What iconv_open gives when it cannot convert.
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
@@ -84,9 +81,8 @@ std::string onTerminal(const SetCase& setCase, std::string_view codePage852Bytes
   std::string shown;
   for (char c : codePage852Bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool itself =
-        actsOnTheCursor(byte) ||
-        (setCase.expected == Expected::codePage852 && byte >= 0x20 && byte != 0x7F);
+    const bool itself = actsOnTheCursor(byte) ||
+                        (setCase.expected == Expected::codePage852 && byte >= 0x20 && byte != 0x7F);
     if (itself) {
       shown += c;
     } else {

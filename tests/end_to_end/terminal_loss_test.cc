@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/program_runner.h"
+#include "support/case_name.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
 
 namespace {
@@ -25,10 +26,6 @@ struct LossCase {
   bool ignoreHangUp;  ///< SIGHUP ignored from the start, as under nohup
 };
 
-void PrintTo(const LossCase& loss, std::ostream* out) {
-  *out << loss.name;
-}
-
 class TerminalLossTest : public ::testing::TestWithParam<LossCase> {};
 
 // The kernel hangs the terminal up when the master side's last descriptor is closed, whoever
@@ -37,8 +34,7 @@ class TerminalLossTest : public ::testing::TestWithParam<LossCase> {};
 TEST_P(TerminalLossTest, EndsSoonWithoutSpinning) {
   const LossCase& loss = GetParam();
   TestDirectory directory;
-  directory.copySample("aminosav.txt");
-  directory.copySample("bsa.txt");
+  directory.copySamples();
   TerminalOptions options;
   options.ignoreHangUp = loss.ignoreHangUp;
   TerminalSession session(directory.path(), options);
@@ -64,8 +60,6 @@ TEST_P(TerminalLossTest, EndsSoonWithoutSpinning) {
 INSTANTIATE_TEST_SUITE_P(Ways, TerminalLossTest,
                          ::testing::Values(LossCase{"HangUpSignal", false},
                                            LossCase{"HangUpIgnored", true}),
-                         [](const ::testing::TestParamInfo<LossCase>& info) {
-                           return info.param.name;
-                         });
+                         CaseName());
 
 }  // namespace

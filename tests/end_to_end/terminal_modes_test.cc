@@ -12,11 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
-#include "sample_report.h"
-#include "screen_text.h"
+#include "harness/program_runner.h"
+#include "harness/whole_run.h"
+#include "support/case_name.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/test_directory.h"
-#include "whole_run.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ struct EndingCase {
   std::function<void(TerminalSession&)> endIt;  ///< what ends the wait
   int exitCode;                                 ///< the exit code; -1: ended by the signal, any way
 };
-
-void PrintTo(const EndingCase& ending, std::ostream* out) {
-  *out << ending.name;
-}
 
 std::vector<EndingCase> endingCases() {
   const std::vector<std::string> both = {"aminosav.txt", "bsa.txt"};
@@ -74,9 +71,7 @@ TEST_P(TerminalModesTest, ModesAreGivenBackAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TerminalModesTest, ::testing::ValuesIn(endingCases()),
-                         [](const ::testing::TestParamInfo<EndingCase>& info) {
-                           return info.param.name;
-                         });
+                         CaseName());
 
 // A terminal set to strip the eighth bit of its input (`stty istrip`) would break every typed
 // UTF-8 character: the key mode takes whole bytes, and the user's setting comes back at the end.

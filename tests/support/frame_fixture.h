@@ -12,6 +12,13 @@ class FrameFixture : public ::testing::Test {
  protected:
   FrameFixture() { frame.platform = fake.platform(); }
 
+  /// Makes the frame afresh on the same fake platform, for the next case of a table: the fake's
+  /// files and records stay.
+  void freshFrame() {
+    frame = Frame{};
+    frame.platform = fake.platform();
+  }
+
   /// Opens the screen and creates the result file "eredmeny.txt", as a run does first.
   void openSinks() {
     openScreenSink(frame, frame.screen);

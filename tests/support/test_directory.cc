@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/sample_files.h"
+
 namespace {
 
 std::string readWholeFile(const std::filesystem::path& path) {
@@ -98,8 +100,4 @@ std::string TestDirectory::readFile(std::string_view name) const {
 std::string TestDirectory::contentsOf(std::string_view name) const {
   std::ifstream in(pathOf(name), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string readSampleFile(std::string_view name) {
-  return readWholeFile(std::filesystem::path(PROTEIN_REPORT_SOURCE_DIR) / "examples" / name);
 }

@@ -46,6 +46,3 @@ class TestDirectory {
  private:
   std::string path_;
 };
-
-/// All bytes of one of the shipped sample files (examples/).
-std::string readSampleFile(std::string_view name);

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "sample_report.h"
+#include "harness/wine_run.h"
+#include "support/error_report.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 #include "support/terminal_emulator.h"
-#include "wine_run.h"
 
 namespace {
 
@@ -75,8 +77,8 @@ class ConsoleRun {
 /// lines, scrolled up on a console of `rows` rows, and the cursor's empty row under them.
 std::vector<std::string> sampleScreen(std::size_t rows) {
   std::vector<std::string> shown;
-  for (const std::string& line : sampleReportLines()) {
-    shown.push_back(shownAs(line));
+  for (const std::string& line : splitLines(sampleReport())) {
+    shown.push_back(screenText(line));
   }
   shown.emplace_back();
   if (shown.size() > rows) {
@@ -91,10 +93,10 @@ std::vector<std::string> sampleScreen(std::size_t rows) {
 ::testing::AssertionResult waitForFinalWait(ConsoleRun& run, const TestDirectory& folder,
                                             int rows) {
   const std::vector<std::string> expected = sampleScreen(rows);
-  const std::string resultFile = crLfLines(sampleReportLines(), kResultFileLines);
+  const std::string sampleResult = resultFile(kSampleFormula);
   bool waiting = run.waitFor([&](const TerminalEmulator& screen) {
     return screen.rows() == expected && screen.cursorRow() == rows - 1 &&
-           screen.cursorColumn() == 0 && folder.contentsOf("eredmeny.txt") == resultFile;
+           screen.cursorColumn() == 0 && folder.contentsOf("eredmeny.txt") == sampleResult;
   });
   if (waiting) {
     return ::testing::AssertionSuccess();
@@ -114,18 +116,11 @@ std::vector<std::string> rowsOnDisplay(const std::vector<std::string>& lines, st
   for (const std::string& line : lines) {
     std::size_t start = 0;
     do {
-      rows.push_back(shownAs(line.substr(start, columns)));
+      rows.push_back(screenText(line.substr(start, columns)));
       start += columns;
     } while (!line.empty() && start <= line.size());
   }
   return rows;
-}
-
-/// The sample table with one name replaced.
-std::string sampleTableWithName(const std::string& name, const std::string& replacement) {
-  std::string table = readSampleFile("aminosav.txt");
-  std::size_t at = table.find(name + "\r\n");
-  return table.replace(at, name.size(), replacement);
 }
 
 }  // namespace
@@ -173,7 +168,7 @@ TEST(WithConsole, CtrlCEndsTheFinalWaitWith255AndShowsTheBreak) {
   EXPECT_EQ(run.screen().row(23), "xy^C") << run.screen().text();
   EXPECT_EQ(run.screen().text().find("Runtime error"), std::string::npos);
   // The result file had been closed before the wait.
-  EXPECT_EQ(folder.contentsOf("eredmeny.txt"), crLfLines(sampleReportLines(), kResultFileLines));
+  EXPECT_EQ(folder.contentsOf("eredmeny.txt"), resultFile(kSampleFormula));
 }
 
 TEST(WithConsole, LinesWrapAtTheConsolesWidthAndOneAsWideIsFollowedByAnEmptyRow) {
@@ -181,9 +176,9 @@ TEST(WithConsole, LinesWrapAtTheConsolesWidthAndOneAsWideIsFollowedByAnEmptyRow)
     TestDirectory folder;
     // "Alanin 89", the second line of the listing, becomes as wide as the console.
     const std::string longName(columns - 3, '\x82');
-    folder.writeFile("aminosav.txt", sampleTableWithName("Alanin", longName));
+    folder.writeFile("aminosav.txt", sampleTableWithNames({{"Alanin", longName}}));
     folder.copySample("bsa.txt");
-    std::vector<std::string> lines = sampleReportLines();
+    std::vector<std::string> lines = splitLines(sampleReport());
     lines[2] = longName + " 89";
     lines.emplace_back();  // the row of the cursor
     ConsoleRun run(folder, columns, 40);
@@ -200,10 +195,10 @@ TEST(WithConsole, ErrorReportStandsAtTheCursorUnderTheLinesShown) {
   folder.copySample("aminosav.txt");
   ConsoleRun run(folder, 80, 30);
   EXPECT_EQ(run.waitForExit(), 2) << run.screen().text();
-  const std::vector<std::string> lines = sampleReportLines();
+  const std::vector<std::string> lines = splitLines(screenUpToFormula());
   std::vector<std::string> shown = run.screen().rows();
-  for (std::size_t i = 0; i < kLinesUpToFormula; ++i) {
-    EXPECT_EQ(shown[i], shownAs(lines[i])) << "row " << i;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(shown[i], screenText(lines[i])) << "row " << i;
   }
-  EXPECT_TRUE(isErrorReport(shown[kLinesUpToFormula] + "\r\n", 2)) << run.screen().text();
+  EXPECT_TRUE(isErrorReport(shown[lines.size()] + "\r\n", 2)) << run.screen().text();
 }

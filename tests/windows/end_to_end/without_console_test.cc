@@ -6,34 +6,20 @@
 #include <functional>
 #include <string>
 
-#include "sample_report.h"
-#include "wine_run.h"
-
-namespace {
-
-/// The sample table with one line (from 0) replaced.
-std::string sampleTableWithLine(std::size_t index, const std::string& text) {
-  std::string table = readSampleFile("aminosav.txt");
-  std::size_t start = 0;
-  for (std::size_t line = 0; line < index; ++line) {
-    start = table.find('\n', start) + 1;
-  }
-  std::size_t end = table.find_first_of("\r\n", start);
-  return table.replace(start, end - start, text);
-}
-
-}  // namespace
+#include "harness/wine_run.h"
+#include "support/case_name.h"
+#include "support/error_report.h"
+#include "support/sample_report.h"
 
 TEST(WithoutConsole, SampleShowsTheCodePage852BytesThemselvesAndWritesTheResultFile) {
   TestDirectory folder;
   folder.copySamples();
   WineRun program(folder, false);
-  const std::vector<std::string> lines = sampleReportLines();
-  const std::string screen = crLfLines(lines, lines.size());
-  const std::string resultFile = crLfLines(lines, kResultFileLines);
+  const std::string screen = sampleReport();
+  const std::string sampleResult = resultFile(kSampleFormula);
   // The final wait comes after the whole report, once the result file is closed.
   ASSERT_TRUE(program.waitFor([&] {
-    return program.output() == screen && folder.contentsOf("eredmeny.txt") == resultFile;
+    return program.output() == screen && folder.contentsOf("eredmeny.txt") == sampleResult;
   })) << program.output()
       << folder.contentsOf("eredmeny.txt") << program.errorOutput();
   program.writeInput("\r\n");
@@ -49,8 +35,7 @@ TEST(WithoutConsole, EndOfStandardInputEndsTheFinalWait) {
   program.writeInput("typed, but no line end");
   program.closeInput();
   EXPECT_EQ(program.waitForExit(), 0) << program.errorOutput();
-  const std::vector<std::string> lines = sampleReportLines();
-  EXPECT_EQ(program.output(), crLfLines(lines, lines.size()));
+  EXPECT_EQ(program.output(), sampleReport());
 }
 
 namespace {
@@ -60,17 +45,13 @@ struct FailingRun {
   const char* name;                                   ///< for the test's name
   std::function<void(const TestDirectory&)> prepare;  ///< the folder's files
   int errorNumber;                                    ///< the report's number and the exit code
-  std::size_t linesShown;                             ///< report lines on the screen before it
+  std::string shown;  ///< what the screen shows before it: code page 852 lines, CR LF ended
   /// What "eredmeny.txt" holds afterwards.
   std::function<::testing::AssertionResult(const TestDirectory&)> resultFile;
 };
 
-void PrintTo(const FailingRun& run, std::ostream* out) {
-  *out << run.name;
-}
-
 ::testing::AssertionResult holdsFullBlocksUpToFormula(const TestDirectory& folder) {
-  std::string expected = fullBlocks(crLfLines(sampleReportLines(), kLinesUpToFormula));
+  std::string expected = fullBlocks(screenUpToFormula());
   if (folder.contentsOf("eredmeny.txt") == expected && !expected.empty()) {
     return ::testing::AssertionSuccess();
   }
@@ -98,9 +79,8 @@ TEST_P(WithoutConsoleFailing, StopsWithTheErrorReportAndItsExitCode) {
   int exitCode = program.waitForExit();
   EXPECT_EQ(exitCode, run.errorNumber) << program.errorOutput();
   // A crash under wine ends with 5 too: the report tells the two apart.
-  std::string shown = crLfLines(sampleReportLines(), run.linesShown);
-  ASSERT_EQ(program.output().substr(0, shown.size()), shown);
-  EXPECT_TRUE(isErrorReport(program.output().substr(shown.size()), run.errorNumber))
+  ASSERT_EQ(program.output().substr(0, run.shown.size()), run.shown);
+  EXPECT_TRUE(isErrorReport(program.output().substr(run.shown.size()), run.errorNumber))
       << program.output();
   EXPECT_TRUE(run.resultFile(folder));
 }
@@ -109,15 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, WithoutConsoleFailing,
     ::testing::Values(
         FailingRun{"NoAminoAcidTable", [](const TestDirectory& f) { f.copySample("bsa.txt"); }, 2,
-                   0, isEmptyFile},
+                   "", isEmptyFile},
         FailingRun{"NoProtein", [](const TestDirectory& f) { f.copySample("aminosav.txt"); }, 2,
-                   kLinesUpToFormula, holdsFullBlocksUpToFormula},
+                   screenUpToFormula(), holdsFullBlocksUpToFormula},
         FailingRun{"ResultFileIsADirectory",
                    [](const TestDirectory& f) {
                      f.copySamples();
                      f.makeDirectory("eredmeny.txt");
                    },
-                   5, 0,
+                   5, "",
                    [](const TestDirectory& f) {
                      return f.isDirectory("eredmeny.txt")
                                 ? ::testing::AssertionSuccess()
@@ -129,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.writeFile("eredmeny.txt", "from an earlier run\r\n");
                      f.setMode("eredmeny.txt", 0444);
                    },
-                   5, 0,
+                   5, "",
                    [](const TestDirectory& f) {
                      return f.contentsOf("eredmeny.txt") == "from an earlier run\r\n"
                                 ? ::testing::AssertionSuccess()
@@ -140,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.writeFile("aminosav.txt", sampleTableWithLine(2, "12x"));
                      f.copySample("bsa.txt");
                    },
-                   106, 0, isEmptyFile},
+                   106, "", isEmptyFile},
         FailingRun{"MoreThan1000Letters",
                    [](const TestDirectory& f) {
                      f.copySample("aminosav.txt");
@@ -150,5 +130,5 @@ INSTANTIATE_TEST_SUITE_P(
                      }
                      f.writeFile("bsa.txt", letters);
                    },
-                   201, kLinesUpToFormula, holdsFullBlocksUpToFormula}),
-    [](const ::testing::TestParamInfo<FailingRun>& info) { return std::string(info.param.name); });
+                   201, screenUpToFormula(), holdsFullBlocksUpToFormula}),
+    CaseName());

@@ -49,9 +49,6 @@ WholeRun runToEnd(const TestDirectory& directory, Terminal terminal, std::string
 ::testing::AssertionResult showedReport(const WholeRun& run, Terminal terminal,
                                         std::string_view report, int errorNumber);
 
-/// Whether text is exactly the error report of errorNumber.
-::testing::AssertionResult isErrorReport(std::string_view text, int errorNumber);
-
 /// The terminal's modes written out, for failure messages.
 std::string describeModes(const termios& modes);
 

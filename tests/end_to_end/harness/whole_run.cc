@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <regex>
 
-#include "sample_report.h"
-#include "screen_text.h"
+#include "support/error_report.h"
+#include "support/sample_report.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -82,14 +82,6 @@ WholeRun runToEnd(const TestDirectory& directory, Terminal terminal, std::string
   run.modesBefore = session.modesBefore();
   run.modesAfter = session.modesAfter();
   return run;
-}
-
-::testing::AssertionResult isErrorReport(std::string_view text, int errorNumber) {
-  if (std::regex_match(text.begin(), text.end(), std::regex(errorReportPattern(errorNumber)))) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure()
-         << "not the error report of " << errorNumber << ": \"" << visibleBytes(text) << "\"";
 }
 
 ::testing::AssertionResult showedReport(const WholeRun& run, Terminal terminal,
@@ -175,8 +167,7 @@ std::string sampleLastLine() {
 }
 
 WaitingProgram::WaitingProgram(const TerminalOptions& options) {
-  directory_.copySample("aminosav.txt");
-  directory_.copySample("bsa.txt");
+  directory_.copySamples();
   session_.emplace(directory_.path(), options);
 }
 

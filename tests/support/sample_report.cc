@@ -1,33 +1,15 @@
-#include "sample_report.h"
+#include "support/sample_report.h"
 
 #include <array>
-#include <cstdio>
 #include <map>
 #include <stdexcept>
-#include <vector>
 
-#include "support/test_directory.h"
+#include "support/sample_files.h"
 
 namespace {
 
 /// Atom counts of one amino acid: carbon, hydrogen, oxygen, nitrogen, sulfur.
 using AtomCounts = std::array<int, 5>;
-
-std::vector<std::string> sampleTableLines() {
-  const std::string table = readSampleFile("aminosav.txt");
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < table.size()) {
-    const std::size_t end = table.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(table.substr(start));
-      break;
-    }
-    lines.push_back(table.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 std::string joinTableLines(const std::vector<std::string>& lines) {
   std::string table;
@@ -66,6 +48,21 @@ std::string crLfLines(std::initializer_list<std::string_view> lines) {
     joined += "\r\n";
   }
   return joined;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
 }
 
 std::string sampleMassListing() {
@@ -129,10 +126,13 @@ std::string fullBlocks(std::string_view written) {
   return std::string(written.substr(0, written.size() / 128 * 128));
 }
 
-std::string errorReportPattern(int errorNumber) {
-  char number[8];
-  std::snprintf(number, sizeof number, "%03d", errorNumber);
-  return std::string("Runtime error ") + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n";
+std::string linesThroughByte(std::string_view text, std::size_t limit) {
+  const std::size_t lineEnd = text.find("\r\n", limit - 1);
+  return std::string(text.substr(0, lineEnd + 2));
+}
+
+std::vector<std::string> sampleTableLines() {
+  return splitLines(readSampleFile("aminosav.txt"));
 }
 
 std::string sampleTableWithLine(std::size_t lineIndex, std::string_view text) {
@@ -169,9 +169,4 @@ std::string withNames(std::string report, const std::vector<Rename>& renames) {
     report.replace(at, line.size(), "\r\n" + std::string(rename.replacement) + " ");
   }
   return report;
-}
-
-std::string linesThroughByte(std::string_view text, std::size_t limit) {
-  const std::size_t lineEnd = text.find("\r\n", limit - 1);
-  return std::string(text.substr(0, lineEnd + 2));
 }

@@ -1,4 +1,4 @@
-#include "screen_text.h"
+#include "support/screen_text.h"
 
 #include "platform/pc_console/code_page_852.h"
 
