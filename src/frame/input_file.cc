@@ -1,7 +1,6 @@
 #include "frame/input_file.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "frame/frame.h"
 #include "frame/number_token.h"
@@ -155,12 +154,12 @@ std::int32_t readInteger(Frame& frame) {
   if (frame.ioStatus != 0) {
     return 0;
   }
-  const std::optional<std::int32_t> value = parseNumberToken({token, length});
-  if (!value) {
+  std::int32_t value = 0;
+  if (!parseNumberToken({token, length}, value)) {
     frame.ioStatus = kInvalidNumericFormat;
     return 0;
   }
-  return *value;
+  return value;
 }
 
 void skipLine(Frame& frame) {

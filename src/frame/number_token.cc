@@ -18,7 +18,7 @@ int hexDigitValue(char c) {
 
 }  // namespace
 
-std::optional<std::int32_t> parseNumberToken(std::string_view token) {
+bool parseNumberToken(std::string_view token, std::int32_t& value) {
   std::size_t i = 0;
   const std::size_t length = token.size();
   bool negative = false;
@@ -30,39 +30,42 @@ std::optional<std::int32_t> parseNumberToken(std::string_view token) {
   if (i < length && token[i] == '$') {
     ++i;
     if (i == length) {
-      return std::nullopt;
+      return false;
     }
     int significantDigits = 0;
     for (; i < length; ++i) {
       int digit = hexDigitValue(token[i]);
       if (digit < 0) {
-        return std::nullopt;
+        return false;
       }
       if (magnitude != 0 || digit != 0) {
         ++significantDigits;
       }
       if (significantDigits > 8) {
-        return std::nullopt;
+        return false;
       }
       magnitude = magnitude << 4 | static_cast<std::uint32_t>(digit);
     }
     // The 32 bits are a two's-complement value, which a "-" then negates.
-    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    return true;
   }
   if (i == length) {
-    return std::nullopt;
+    return false;
   }
   // Decimal: up to 2^31 - 1, or 2^31 with a minus sign.
   const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
   for (; i < length; ++i) {
-    if (token[i] < '0' || token[i] > '9') {
-      return std::nullopt;
+    // Every byte below '0' wraps round to a large value.
+    const std::uint32_t digit = static_cast<unsigned char>(token[i]) - std::uint32_t{'0'};
+    if (digit > 9) {
+      return false;
     }
-    const auto digit = static_cast<std::uint32_t>(token[i] - '0');
     if (magnitude > (limit - digit) / 10) {
-      return std::nullopt;
+      return false;
     }
     magnitude = magnitude * 10 + digit;
   }
-  return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+  value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+  return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -55,7 +56,10 @@ TEST(NumberTokenTest, TakesEveryFormOfNumberAndRejectsTheRest) {
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE("token \"" + c.token + "\"");
-    EXPECT_EQ(parseNumberToken(c.token), c.value);
+    std::int32_t value = 12345;
+    const bool isNumber = parseNumberToken(c.token, value);
+    EXPECT_EQ(isNumber, c.value.has_value());
+    EXPECT_EQ(value, c.value.value_or(12345));
   }
 }
 
