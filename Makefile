@@ -41,7 +41,7 @@ MINGW_CXX_INCLUDES = $(shell echo | x86_64-w64-mingw32-g++-posix -x c++ -E -v - 
 # clang-tidy on every source file of the build, with the checks of .clang-tidy; fails on a finding.
 # The Windows sources too, once the Windows build is configured: with its commands, for Windows.
 tidy: $(BUILD_DIR)/CMakeCache.txt
-	git ls-files '*.cc' ':!fuzz/*' ':!src/platform/windows/*' ':!src/windows_main.cc' \
+	git ls-files '*.cc' ':!fuzz/program_fuzzer.cc' ':!src/platform/windows/*' ':!src/windows_main.cc' \
 	  ':!tests/windows/*' | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	if [ -f $(WINDOWS_DIR)/compile_commands.json ]; then \
