@@ -9,6 +9,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+# More than one job: libFuzzer's fork mode, whose processes share one corpus;
+# a timeout or a lack of memory is a finding there too, as with one job.
+FUZZ_JOBS_OPTIONS = $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS) -ignore_timeouts=0 -ignore_ooms=0)
 WINDOWS_DIR ?= build-windows
 
 .PHONY: all build run test sanitize tidy fuzz bench windows windows-build package clean
@@ -41,7 +45,7 @@ MINGW_CXX_INCLUDES = $(shell echo | x86_64-w64-mingw32-g++-posix -x c++ -E -v - 
 # clang-tidy on every source file of the build, with the checks of .clang-tidy; fails on a finding.
 # The Windows sources too, once the Windows build is configured: with its commands, for Windows.
 tidy: $(BUILD_DIR)/CMakeCache.txt
-	git ls-files '*.cc' ':!fuzz/*' ':!src/platform/windows/*' ':!src/windows_main.cc' \
+	git ls-files '*.cc' ':!fuzz/program_fuzzer.cc' ':!src/platform/windows/*' ':!src/windows_main.cc' \
 	  ':!tests/windows/*' | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	if [ -f $(WINDOWS_DIR)/compile_commands.json ]; then \
@@ -52,14 +56,18 @@ tidy: $(BUILD_DIR)/CMakeCache.txt
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WINDOWS_DIR)/end-to-end --quiet; \
 	fi
 
-# The whole program on fuzzed input files for FUZZ_SECONDS; fails on a finding.
+# The whole program on fuzzed input files for FUZZ_SECONDS, in FUZZ_JOBS
+# processes at once; fails on a finding, whose input it leaves in
+# fuzz/findings/ for the tests to replay once it is mended. The build has no
+# build type: its flags are the fuzzer's own.
 fuzz:
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
 	  -DPROTEIN_REPORT_FUZZ=ON
 	cmake --build $(FUZZ_DIR) --target program-fuzzer -j $(JOBS)
-	mkdir -p $(FUZZ_DIR)/corpus
-	$(FUZZ_DIR)/program-fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
-	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus fuzz/corpus
+	mkdir -p $(FUZZ_DIR)/corpus fuzz/findings
+	$(FUZZ_DIR)/fuzz/program-fuzzer $(FUZZ_JOBS_OPTIONS) -max_total_time=$(FUZZ_SECONDS) \
+	  -max_len=65536 -timeout=10 -print_final_stats=1 -artifact_prefix=fuzz/findings/ \
+	  $(FUZZ_DIR)/corpus fuzz/corpus
 
 # Our program against a plain C program doing the same work, linked the same
 # way, without a terminal: instructions, system calls, wall time and the final

@@ -7,8 +7,6 @@ std::int16_t cysteinesBeforeFirstCut(const ProteinSequence& sequence) {
   // The scan stays within the letters read: an R in the last position has no
   // neighbour and is no cut.
   std::int16_t count = 0;
-  // Unrolled, the loop's own tests cost a quarter of theirs for each letter.
-#pragma GCC unroll 4
   for (int i = 1; i <= sequence.length; ++i) {
     unsigned char letter = sequence.letters[i];
     if (letter == 'C') {

@@ -22,8 +22,6 @@ Fragment longestFragment(const ProteinSequence& sequence) {
   // any cut letter the end stays 0, so the start is 1.
   std::int16_t lastCut = 0;
   Fragment best{};
-  // Unrolled, the loop's own tests cost a quarter of theirs for each letter.
-#pragma GCC unroll 4
   for (int i = 1; i <= sequence.length; ++i) {
     if (kCutLetters[sequence.letters[i]]) {
       auto length = static_cast<std::int16_t>(i - lastCut);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/frame.h"
+#include "frame/number_token.h"
 
 namespace {
 
@@ -71,72 +72,6 @@ void takeByte(Frame& frame) {
 /// letters seldom are, so most letters take one comparison.
 bool opensShortLine(unsigned char byte) {
   return byte > kControlZ || (byte != kCarriageReturn && byte != kControlZ);
-}
-
-/// A hexadecimal digit's value, or -1.
-int hexDigitValue(unsigned char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  return -1;
-}
-
-/// The value of a whole token: an optional sign, then decimal digits, or "$"
-/// and at most 8 significant hex digits read as 32-bit two's complement.
-bool parseIntegerToken(const unsigned char* token, std::size_t length, std::int32_t& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < length && (token[i] == '+' || token[i] == '-')) {
-    negative = token[i] == '-';
-    ++i;
-  }
-  std::uint32_t magnitude = 0;
-  if (i < length && token[i] == '$') {
-    ++i;
-    if (i == length) {
-      return false;
-    }
-    int significantDigits = 0;
-    for (; i < length; ++i) {
-      int digit = hexDigitValue(token[i]);
-      if (digit < 0) {
-        return false;
-      }
-      if (magnitude != 0 || digit != 0) {
-        ++significantDigits;
-      }
-      if (significantDigits > 8) {
-        return false;
-      }
-      magnitude = magnitude << 4 | static_cast<std::uint32_t>(digit);
-    }
-    // The 32 bits are a two's-complement value, which a "-" then negates.
-    value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-    return true;
-  }
-  if (i == length) {
-    return false;
-  }
-  // Decimal: up to 2^31 - 1, or 2^31 with a minus sign.
-  const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
-  for (; i < length; ++i) {
-    if (token[i] < '0' || token[i] > '9') {
-      return false;
-    }
-    std::uint32_t digit = token[i] - '0';
-    if (magnitude > (limit - digit) / 10) {
-      return false;
-    }
-    magnitude = magnitude * 10 + digit;
-  }
-  value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
-  return true;
 }
 
 }  // namespace
@@ -210,17 +145,17 @@ std::int32_t readInteger(Frame& frame) {
   if (!more || byte == kControlZ) {
     return 0;
   }
-  unsigned char token[kLongestToken];
+  char token[kLongestToken];
   std::size_t length = 0;
   while (length < kLongestToken && peekByte(frame, byte) && !isSeparator(byte)) {
-    token[length++] = byte;
+    token[length++] = static_cast<char>(byte);
     takeByte(frame);
   }
   if (frame.ioStatus != 0) {
     return 0;
   }
   std::int32_t value = 0;
-  if (!parseIntegerToken(token, length, value)) {
+  if (!parseNumberToken({token, length}, value)) {
     frame.ioStatus = kInvalidNumericFormat;
     return 0;
   }

@@ -32,7 +32,8 @@ Text readText(Frame& frame, std::uint8_t limit);
 unsigned char readChar(Frame& frame);
 
 /// Takes a number after any blanks and line ends: decimal, or "$" and hex digits,
-/// with an optional sign. Error 106 when the next token is no such number; 0 at the end.
+/// with an optional sign (`parseNumberToken`). Error 106 when the next token is no such
+/// number; 0 at the end.
 std::int32_t readInteger(Frame& frame);
 
 /// Takes the rest of the line and its line end (CR, or CR LF); stops in front of a Ctrl-Z.

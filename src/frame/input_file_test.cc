@@ -34,41 +34,20 @@ struct IntegerCase {
   std::string left;      // what the line still holds after the number
 };
 
-TEST_F(InputFileTest, ReadIntegerTakesEveryFormOfNumberAndRejectsTheRest) {
+// Which tokens are numbers is the token parser's; here, which bytes make the
+// token and which stay in the file.
+TEST_F(InputFileTest, ReadIntegerTakesOneTokenAndLeavesTheRest) {
   const std::string fortyZeros(40, '0');
   const IntegerCase cases[] = {
       {"12", 12, 0, ""},
       {" \t 12 \t ", 12, 0, " \t "},
-      {"+12", 12, 0, ""},
-      {"00012", 12, 0, ""},
-      {"-00012", -12, 0, ""},
+      {"-$10", -16, 0, ""},
       {"12 atoms", 12, 0, " atoms"},
       {"12\tatoms", 12, 0, "\tatoms"},
-      {"$C", 12, 0, ""},
-      {"$0c", 12, 0, ""},
-      {"-$10", -16, 0, ""},
-      {"+$7fffffff", 2147483647, 0, ""},
-      {"$00000000FF", 255, 0, ""},
-      {"-$80000000", -2147483647 - 1, 0, ""},
-      {"-0", 0, 0, ""},
-      {"2147483647", 2147483647, 0, ""},
-      {"-2147483648", -2147483647 - 1, 0, ""},
-      {"$FFFFFFFF", -1, 0, ""},
-      {"12x", 0, kInvalidNumericFormat, ""},
-      {"1.5", 0, kInvalidNumericFormat, ""},
-      {"x", 0, kInvalidNumericFormat, ""},
-      {"+", 0, kInvalidNumericFormat, ""},
-      {"-", 0, kInvalidNumericFormat, ""},
-      {"$", 0, kInvalidNumericFormat, ""},
-      {"-$", 0, kInvalidNumericFormat, ""},
-      {"$G", 0, kInvalidNumericFormat, ""},
-      {"+ 12", 0, kInvalidNumericFormat, " 12"},
-      {"+-12", 0, kInvalidNumericFormat, ""},
-      {"2147483648", 0, kInvalidNumericFormat, ""},
-      {"-2147483649", 0, kInvalidNumericFormat, ""},
-      {"99999999999", 0, kInvalidNumericFormat, ""},
-      {"$100000000", 0, kInvalidNumericFormat, ""},
+      {"12\x01x", 12, 0, "\x01x"},
       {fortyZeros + "12", 0, 0, "0000000012"},
+      {"12x", 0, kInvalidNumericFormat, ""},
+      {"+ 12", 0, kInvalidNumericFormat, ""},
   };
   for (const IntegerCase& c : cases) {
     SCOPED_TRACE("line \"" + c.line + "\"");

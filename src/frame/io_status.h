@@ -1,19 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
 #include "frame/frame.h"
 #include "platform/error_numbers.h"
-
-/// Identifies one status check in the error report: two groups of four hex digits.
-struct Place {
-  std::uint16_t segment;  ///< from the source file that holds the check
-  std::uint16_t offset;   ///< the check's line in that file
-};
-
-/// The place of a check on `line` of the source file `fileName`: the same
-/// check always gives the same place, whatever directory it was built in.
-Place placeOf(const char* fileName, unsigned line);
 
 /// Ends the program: the error report "Runtime error NNN at XXXX:XXXX." on
 /// standard output, `errorNumber` as the exit code. The place is that of the
@@ -32,10 +20,3 @@ inline void checkIoStatus(Frame& frame, const char* file = __builtin_FILE(),
     failureStop(frame, frame.ioStatus, file, line);
   }
 }
-
-/// The error report, CR LF included.
-struct ErrorReport {
-  char bytes[33];  ///< "Runtime error NNN at XXXX:XXXX.\r\n"
-};
-
-ErrorReport formatErrorReport(ErrorNumber errorNumber, Place place);

@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "platform/posix/errno_error_numbers.h"
-#include "platform/posix/screen_output.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/standard_output.h"
 
 namespace {
 
