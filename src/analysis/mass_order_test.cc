@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "data/amino_acid_index.h"
+#include "analysis/sum_formula.h"
 #include "support/fake_platform_assertions.h"
 #include "support/frame_fixture.h"
+#include "support/protein_letters.h"
 
 namespace {
 
@@ -91,11 +93,15 @@ TEST(SortByMassTest, MovesWholeEntries) {
   EXPECT_EQ(table[2].code, 'A');
 }
 
-TEST(SortByMassTest, TheSortedTableIsWhatLaterLookupsSee) {
+TEST(SortByMassTest, TheSortedTableIsWhatTheSumFormulaSees) {
   AminoAcidTable table = tableOf({{"Heavier M", 150}, {"Lighter M", 120}});
   table[2].code = table[1].code = 'M';
+  table[1].carbon = 9;
+  table[2].carbon = 3;
   sortByMass(table);
-  EXPECT_EQ(table[findAminoAcid(indexAminoAcids(table), 'M')].name.view(), "Lighter M");
+  const std::optional<Formula> formula = sumFormula(table, sequenceOf("M"));
+  ASSERT_TRUE(formula.has_value());
+  EXPECT_EQ(formula->carbon, 3);
 }
 
 class ReportMassOrderTest : public FrameFixture {

@@ -1,6 +1,5 @@
 #include "analysis/sum_formula.h"
 
-#include "data/amino_acid_index.h"
 #include "frame/frame.h"
 #include "frame/io_status.h"
 
@@ -33,15 +32,14 @@ std::optional<Formula> sumFormula(const AminoAcidTable& table, const ProteinSequ
   for (int k = 1; k <= sequence.length; ++k) {
     ++letterCounts[sequence.letters[k]];
   }
-  const AminoAcidIndex index = indexAminoAcids(table);
   Formula formula{};
   int lettersFound = 0;
   for (int position = 1; position <= AminoAcidTable::kSize; ++position) {
     const AminoAcid& entry = table[position];
-    if (findAminoAcid(index, entry.code) != position) {
-      continue;  // an earlier entry has this code and takes its letters
-    }
+    // The entry nearest to position 1 takes all the letters of its code; a
+    // later entry with the same code finds none left.
     const std::int32_t count = letterCounts[entry.code];
+    letterCounts[entry.code] = 0;
     lettersFound += count;
     formula.carbon += count * entry.carbon;
     formula.hydrogen += count * entry.hydrogen;
