@@ -51,8 +51,7 @@ TEST_F(InputFileTest, ReadIntegerTakesOneTokenAndLeavesTheRest) {
   };
   for (const IntegerCase& c : cases) {
     SCOPED_TRACE("line \"" + c.line + "\"");
-    frame = Frame{};
-    frame.platform = fake.platform();
+    freshFrame();
     open(c.line + "\r\nnext");
     EXPECT_EQ(readInteger(frame), c.value);
     EXPECT_EQ(frame.ioStatus, c.ioStatus);
@@ -83,8 +82,7 @@ TEST_F(InputFileTest, ReadIntegerStopsInFrontOfControlZ) {
 TEST_F(InputFileTest, LinesEndWithCarriageReturnWithOrWithoutLineFeed) {
   for (const std::string lineEnd : {"\r\n", "\r"}) {
     SCOPED_TRACE(lineEnd == "\r" ? "CR" : "CR LF");
-    frame = Frame{};
-    frame.platform = fake.platform();
+    freshFrame();
     open(std::string("first").append(lineEnd).append("second").append(lineEnd).append("third"));
     EXPECT_EQ(readText(frame, 255).view(), "first");
     skipLine(frame);
@@ -102,8 +100,7 @@ TEST_F(InputFileTest, LineFeedAloneIsAnOrdinaryByte) {
   EXPECT_EQ(readText(frame, 255).view(), "one\ntwo\nthree\n");
   EXPECT_TRUE(atEnd(frame));
 
-  frame = Frame{};
-  frame.platform = fake.platform();
+  freshFrame();
   open("one\ntwo\nthree\n");
   skipLine(frame);
   EXPECT_TRUE(atEnd(frame));
@@ -278,8 +275,7 @@ TEST_F(InputFileTest, ReadShortLinesTakesOnlyLinesOfOneByteAndALineEnd) {
   };
   for (const ShortLinesCase& c : cases) {
     SCOPED_TRACE(c.what);
-    frame = Frame{};
-    frame.platform = fake.platform();
+    freshFrame();
     open(c.contents);
     // A look at the next byte brings the first block in.
     atEnd(frame);
