@@ -20,8 +20,16 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # Linked whole: the program needs no library of the system.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+  # What the program needs of the system, read from it when the package is made.
+  set(CPACK_PROTEIN_REPORT_PROGRAM ${CMAKE_BINARY_DIR}/protein-report)
+  set(CPACK_PROTEIN_REPORT_OBJDUMP ${CMAKE_OBJDUMP})
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/debian_dependencies.cmake)
+  # Debian's names of the architectures that the cross builds make programs for.
+  if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "arm")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
+  endif()
   set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -54,9 +62,11 @@ else()
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES cmake/copyright ${CMAKE_BINARY_DIR}/documents/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # What lintian says of the package that is not so, each with its reason.
-  install(FILES packaging/debian/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME protein-report)
+  # What lintian says of a static PIE that is not so, with the reason.
+  if(PROTEIN_REPORT_LINKS_STATIC_PIE)
+    install(FILES packaging/debian/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME protein-report)
+  endif()
 endif()
 
 include(CPack)
