@@ -14,8 +14,11 @@ FUZZ_JOBS ?= 1
 # a timeout or a lack of memory is a finding there too, as with one job.
 FUZZ_JOBS_OPTIONS = $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS) -ignore_timeouts=0 -ignore_ooms=0)
 WINDOWS_DIR ?= build-windows
+ARM64_DIR ?= build-arm64
+ARMHF_DIR ?= build-armhf
 
-.PHONY: all build run test sanitize tidy fuzz bench windows windows-build package clean
+.PHONY: all build run test sanitize tidy fuzz bench windows windows-build arm arm-build package \
+  clean
 
 all: build
 
@@ -87,10 +90,31 @@ windows-build: $(WINDOWS_DIR)/CMakeCache.txt
 windows: windows-build
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
-# A Debian package of the POSIX build and a zip of the Windows build.
-package: build windows-build
+# The Linux program for 64-bit ARM (arm64) and 32-bit ARM (armhf), cross-built, and each
+# build's tests under qemu's user-mode emulation.
+$(ARM64_DIR)/CMakeCache.txt:
+	cmake -S . -B $(ARM64_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=Release
+
+$(ARMHF_DIR)/CMakeCache.txt:
+	cmake -S . -B $(ARMHF_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake \
+	  -DCMAKE_BUILD_TYPE=Release
+
+arm-build: $(ARM64_DIR)/CMakeCache.txt $(ARMHF_DIR)/CMakeCache.txt
+	cmake --build $(ARM64_DIR) -j $(JOBS)
+	cmake --build $(ARMHF_DIR) -j $(JOBS)
+
+arm: arm-build
+	ctest --test-dir $(ARM64_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ARMHF_DIR) --output-on-failure -j $(JOBS)
+
+# Debian packages of the POSIX build for amd64, arm64 and armhf, and a zip of the Windows
+# build.
+package: build windows-build arm-build
 	cd $(BUILD_DIR) && cpack
+	cd $(ARM64_DIR) && cpack
+	cd $(ARMHF_DIR) && cpack
 	cd $(WINDOWS_DIR) && cpack
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(ARM64_DIR) $(ARMHF_DIR)

@@ -20,10 +20,53 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # Linked whole: the program needs no library of the system.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+  # What the program needs of the system, read from it when the package is made.
+  set(CPACK_PROTEIN_REPORT_PROGRAM ${CMAKE_BINARY_DIR}/protein-report)
+  set(CPACK_PROTEIN_REPORT_OBJDUMP ${CMAKE_OBJDUMP})
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/debian_dependencies.cmake)
+  # Debian's names of the architectures that the cross builds make programs for.
+  if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "arm")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
+  endif()
   set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+  # The package's version is the changelog's latest one: the two must agree.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog PROTEIN_REPORT_CHANGELOG_TOP
+       LIMIT_COUNT 1)
+  if(NOT PROTEIN_REPORT_CHANGELOG_TOP MATCHES "^protein-report \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/debian/changelog does not begin with version "
+                        "${PROJECT_VERSION}: ${PROTEIN_REPORT_CHANGELOG_TOP}")
+  endif()
+
+  # The manual page and the changelog compressed as Debian installs them: at
+  # the highest level, without the file's name and time, so that every build
+  # gives the same bytes.
+  set(PROTEIN_REPORT_COMPRESSED_DOCUMENTS)
+  foreach(document man/protein-report.1 packaging/debian/changelog)
+    get_filename_component(name ${document} NAME)
+    set(compressed ${CMAKE_BINARY_DIR}/documents/${name}.gz)
+    add_custom_command(
+      OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/documents
+      COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh ${PROJECT_SOURCE_DIR}/${document} ${compressed}
+      DEPENDS ${PROJECT_SOURCE_DIR}/${document}
+      VERBATIM)
+    list(APPEND PROTEIN_REPORT_COMPRESSED_DOCUMENTS ${compressed})
+  endforeach()
+  add_custom_target(protein-report-documents ALL DEPENDS ${PROTEIN_REPORT_COMPRESSED_DOCUMENTS})
+
+  install(FILES ${CMAKE_BINARY_DIR}/documents/protein-report.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES cmake/copyright ${CMAKE_BINARY_DIR}/documents/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # What lintian says of a static PIE that is not so, with the reason.
+  if(PROTEIN_REPORT_LINKS_STATIC_PIE)
+    install(FILES packaging/debian/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME protein-report)
+  endif()
 endif()
 
 include(CPack)

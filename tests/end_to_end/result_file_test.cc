@@ -1,6 +1,6 @@
 // What keeps "eredmeny.txt" from being created or written: a read-only file of that name, for
-// root too; a limit on the size of files; a directory with no room for a new entry; a current
-// directory that no longer exists. Each stops the run with its own error number.
+// root too, whatever its size; a limit on the size of files; a directory with no room for a new
+// entry; a current directory that no longer exists. Each stops the run with its own error number.
 
 #include <functional>
 #include <string>
@@ -12,6 +12,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExistingResultFileTest::ParamType>& info) {
       return terminalCaseName(std::get<0>(info.param).name, std::get<1>(info.param));
     });
+
+// A read-only file too large for a size of 32 bits (a sparse one of 5 GiB) is read-only all the
+// same, on a 32-bit target too: a program that could not read its mode would empty it.
+TEST(LargeResultFileTest, ReadOnlyFileBeyondFourGigabytesStopsTheRunUntouched) {
+  constexpr off_t kSize = off_t{5} << 30;
+  TestDirectory directory;
+  directory.copySample("aminosav.txt");
+  directory.copySample("bsa.txt");
+  directory.writeFile("eredmeny.txt", "");
+  const std::string path = directory.path() + "/eredmeny.txt";
+  ASSERT_EQ(truncate(path.c_str(), kSize), 0);
+  directory.setMode("eredmeny.txt", 0444);
+
+  const WholeRun run = runToEnd(directory, Terminal::none, "", 5);
+
+  EXPECT_TRUE(showedReport(run, Terminal::none, "", 5));
+  struct stat found {};
+  ASSERT_EQ(stat(path.c_str(), &found), 0);
+  EXPECT_EQ(found.st_size, kSize);
+}
 
 struct SizeLimitCase {
   std::string name;  ///< the test's name

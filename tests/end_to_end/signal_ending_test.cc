@@ -14,6 +14,7 @@
 #include "harness/program_runner.h"
 #include "harness/whole_run.h"
 #include "support/case_name.h"
+#include "support/emulator.h"
 
 namespace {
 
@@ -53,6 +54,11 @@ class SignalEndingTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalEndingTest, EndsByThatSignalWithTheTerminalGivenBack) {
   const SignalCase& signalCase = GetParam();
+  if (kUnderEmulator && signalCase.number >= SIGRTMIN && signalCase.number < SIGRTMIN + 2) {
+    GTEST_SKIP() << "qemu's user mode passes each real-time signal on two lower than sent "
+                    "(SIGRTMIN + 2 arrives as the target's SIGRTMIN): SIGRTMIN and SIGRTMIN + 1 "
+                    "never reach the program as themselves";
+  }
   TerminalOptions options;
   // A program built with AddressSanitizer would otherwise take these signals from outside for
   // faults of its own, and report them instead of ending by them.

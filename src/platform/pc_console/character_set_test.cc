@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "support/emulator.h"
+
 namespace {
 
 /// What iconv_open gives when it cannot convert.
@@ -84,6 +86,9 @@ TEST(LooseCodesetName, DropsCaseDashesAndUnderscores) {
 }
 
 TEST(DisplayTable, Utf8ShowsEveryUpperByteAsTheSystemsConverterDoes) {
+  if (kUnderEmulator && !systemConverts("UTF-8", "IBM852")) {
+    GTEST_SKIP() << kNoTargetConverters;
+  }
   const DisplayTable& table = displayTableOf(CharacterSet::utf8);
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
     EXPECT_EQ(shown(table, byte), converted("UTF-8", byte)) << "byte 0x" << std::hex << byte;
@@ -101,6 +106,9 @@ TEST(DisplayTable, Utf8ShowsControlBytesAsThePcsGlyphs) {
 }
 
 TEST(DisplayTable, EightBitSetsShowWhatTheyHaveAndAQuestionMarkForTheRest) {
+  if (kUnderEmulator && !systemConverts("UTF-8", "IBM852")) {
+    GTEST_SKIP() << kNoTargetConverters;
+  }
   struct Case {
     CharacterSet set;
     const char* iconvName;

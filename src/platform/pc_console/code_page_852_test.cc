@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "support/emulator.h"
+
 namespace {
 
 /// What iconv_open gives when it cannot convert.
@@ -32,6 +34,9 @@ std::u32string codePointsOf(const char* utf8) {
 }  // namespace
 
 TEST(CodePage852, UpperHalfMatchesTheSystemsConverter) {
+  if (kUnderEmulator && !systemConverts("UTF-32LE", "IBM852")) {
+    GTEST_SKIP() << kNoTargetConverters;
+  }
   iconv_t converter = iconv_open("UTF-32LE", "IBM852");
   ASSERT_NE(converter, kNoConverter) << "the system's iconv lacks IBM852";
   for (int byte = 0x80; byte <= 0xFF; ++byte) {

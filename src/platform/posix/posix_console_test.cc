@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/child_process.h"
+#include "support/emulator.h"
 #include "support/key_description.h"
 #include "support/process_state.h"
 
@@ -243,6 +244,10 @@ TEST(PosixConsoleOnTerminal, ReadsKeysOneAtATimeAndEchoesThem) {
 }
 
 TEST(PosixConsoleOnTerminal, BreakKeyWakesTheWaitForAKey) {
+  if (kUnderEmulator) {
+    GTEST_SKIP() << "the child's system calls in /proc are the emulator's, numbered for the build "
+                    "machine: this test, built for the target, cannot see the wait for a key";
+  }
   ChildProcess child(childOptions(true), [] {
     PosixConsole console;
     console.start();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/pc_console/code_page_852.h"
+#include "support/emulator.h"
 #include "support/utf8.h"
 
 namespace {
@@ -85,6 +86,9 @@ TEST(ChooseTerminalCharacterSet, TakesTheFirstSetVariableAndItsCodeset) {
 }
 
 TEST(ChooseTerminalCharacterSet, OtherSetsShowWhatIconvGivesThemAndAQuestionMarkForTheRest) {
+  if (kUnderEmulator && !systemConverts("UTF-8", "CP1250")) {
+    GTEST_SKIP() << kNoTargetConverters;
+  }
   for (const char* set : {"CP1250", "ISO-8859-15", "ISO-8859-16", "KOI8-R", "CP437", "CP1251"}) {
     std::string lang = std::string("xx.") + set;
     TerminalCharacterSet chosenSet;

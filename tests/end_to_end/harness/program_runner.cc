@@ -115,8 +115,18 @@ void ProgramSession::start(const std::string& directory, const RunOptions& optio
     environmentPointers.push_back(variable.data());
   }
   environmentPointers.push_back(nullptr);
-  std::string binary = PROTEIN_REPORT_BINARY;
-  char* arguments[] = {binary.data(), nullptr};
+  // The program, or in a cross build the emulator that runs it.
+#ifdef PROTEIN_REPORT_EMULATOR
+  std::vector<std::string> command = {PROTEIN_REPORT_EMULATOR, PROTEIN_REPORT_BINARY};
+#else
+  std::vector<std::string> command = {PROTEIN_REPORT_BINARY};
+#endif
+  std::vector<char*> arguments;
+  arguments.reserve(command.size() + 1);
+  for (std::string& word : command) {
+    arguments.push_back(word.data());
+  }
+  arguments.push_back(nullptr);
 
   int errorPipe[2];
   makePipe(errorPipe);
@@ -162,7 +172,7 @@ void ProgramSession::start(const std::string& directory, const RunOptions& optio
     if (options.childSetup && !options.childSetup()) {
       return failInChild(errorPipe[1]);
     }
-    execve(arguments[0], arguments, environmentPointers.data());
+    execve(arguments[0], arguments.data(), environmentPointers.data());
     return failInChild(errorPipe[1]);
   });
 
