@@ -70,8 +70,14 @@ ErrorNumber openFile(const char* name, Opening opening, FileHandle& handle) {
       return kAccessDenied;
     }
   }
+  // An input file stays open to other programs in every way, so that one
+  // that an editor holds open is still read. The result file may be read
+  // meanwhile, no more; one that another program holds without sharing is
+  // refused with the sharing violation, 32.
+  DWORD sharing =
+      writing ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE opened =
-      CreateFileW(wide.units, writing ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ, nullptr,
+      CreateFileW(wide.units, writing ? GENERIC_WRITE : GENERIC_READ, sharing, nullptr,
                   writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
     return lastError();

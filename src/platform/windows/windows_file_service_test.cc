@@ -120,3 +120,62 @@ TEST_F(WindowsFileServiceTest, NamesAreCodePage852Bytes) {
   EXPECT_EQ(files.close(handle), 0);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(L"v\u00e9g.txt")));
 }
+
+namespace {
+
+/// The file held open by another program, as that program opened it: with
+/// `access` and sharing only `sharing` with others.
+class HeldFile {
+ public:
+  HeldFile(const wchar_t* name, DWORD access, DWORD sharing)
+      : handle_(CreateFileW(name, access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr)) {}
+  ~HeldFile() {
+    if (handle_ != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle_);
+    }
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+  bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+TEST_F(WindowsFileServiceTest, InputHeldOpenByAnEditorIsStillRead) {
+  writeFile("bsa.txt", "M\r\n");
+  // An editor that has the file open to write it, and lets others do anything.
+  HeldFile editor(L"bsa.txt", GENERIC_READ | GENERIC_WRITE | DELETE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  ASSERT_TRUE(editor.held());
+  FileHandle handle = -1;
+  ASSERT_EQ(files.openForReading("bsa.txt", handle), 0);
+  unsigned char buffer[8];
+  std::size_t got = 0;
+  EXPECT_EQ(files.read(handle, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(got, 3u);
+  EXPECT_EQ(files.close(handle), 0);
+}
+
+TEST_F(WindowsFileServiceTest, ResultFileHeldWithoutSharingIsASharingViolationAndKept) {
+  writeFile("eredmeny.txt", "kept");
+  FileHandle handle = -1;
+  {
+    HeldFile other(L"eredmeny.txt", GENERIC_READ, 0);
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(files.createForWriting("eredmeny.txt", handle), 32);
+    // Nor can it be read while held so.
+    EXPECT_EQ(files.openForReading("eredmeny.txt", handle), 32);
+  }
+  EXPECT_EQ(readFile("eredmeny.txt"), "kept");
+  // A viewer that reads it and lets others write it does not keep the run from writing it.
+  HeldFile viewer(L"eredmeny.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(viewer.held());
+  ASSERT_EQ(files.createForWriting("eredmeny.txt", handle), 0);
+  EXPECT_EQ(files.close(handle), 0);
+  EXPECT_EQ(readFile("eredmeny.txt"), "");
+}
