@@ -18,14 +18,26 @@ std::atomic<bool> ending{false};
 std::atomic<bool> controlTaken{false};
 
 HANDLE breakSignal = nullptr;
+/// Never signalled: the wait of a thread that is only to be ended with the process.
+HANDLE neverSignal = nullptr;
 bool handlerAdded = false;
 UINT previousErrorMode = 0;
 
+/// Waits, inside the system, until the process ends. Ending a thread that
+/// waits there is clean; ending one on its own way out (the loader's lock,
+/// the runtime's thread data) can leave the process unable to finish.
+[[noreturn]] void waitToBeEnded() {
+  for (;;) {
+    WaitForSingleObject(neverSignal, INFINITE);
+    Sleep(INFINITE);  // only if the event could not be made
+  }
+}
+
 /// Ends the program for a break inside a file request, from whichever
 /// thread sees it first; the other waits to be ended with it.
-void endForBreak() {
+[[noreturn]] void endForBreak() {
   if (ending.exchange(true)) {
-    Sleep(INFINITE);
+    waitToBeEnded();
   }
   restoreConsoleModes();
   ExitProcess(kBreakExitCode);
@@ -37,11 +49,17 @@ BOOL WINAPI onControlEvent(DWORD event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
       breakMark.store(true);
-      SetEvent(breakSignal);
       if (requestInProgress.load()) {
         endForBreak();
       }
-      return TRUE;
+      // The main thread acts on the break at its next check and ends the
+      // program itself. This thread never returns: had it been on its way
+      // out while the main thread ends the process, the two would race.
+      // The break is signalled and the wait begun in one request.
+      if (SignalObjectAndWait(breakSignal, neverSignal, INFINITE, FALSE) == WAIT_FAILED) {
+        SetEvent(breakSignal);
+      }
+      waitToBeEnded();
     default:
       // The window closes, or the user logs off: the system ends the
       // program once the handlers have run, so the console is given back now.
@@ -59,9 +77,15 @@ void takeOverControl() {
   if (breakSignal == nullptr) {
     // Manual reset: once marked, a break stays marked.
     breakSignal = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    neverSignal = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   }
   previousErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  handlerAdded = SetConsoleCtrlHandler(onControlEvent, TRUE) != 0;
+  // The handler stays until the process ends: a break that comes while the
+  // program ends waits with the first, where the system's own handler would
+  // end the process from its thread, racing the main thread's end.
+  if (!handlerAdded) {
+    handlerAdded = SetConsoleCtrlHandler(onControlEvent, TRUE) != 0;
+  }
   controlTaken.store(true);
 }
 
@@ -69,14 +93,16 @@ void giveBackControl() {
   if (!controlTaken.exchange(false)) {
     return;
   }
-  if (handlerAdded) {
-    SetConsoleCtrlHandler(onControlEvent, FALSE);
-  }
   SetErrorMode(previousErrorMode);
 }
 
 bool breakMarked() {
-  return breakMark.load();
+  // Seen by the event, which the handler sets only as its thread begins to
+  // wait: the main thread never ends the program while that thread still runs.
+  if (breakSignal == nullptr) {
+    return breakMark.load();
+  }
+  return WaitForSingleObject(breakSignal, 0) == WAIT_OBJECT_0;
 }
 
 HANDLE breakEvent() {

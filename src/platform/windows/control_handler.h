@@ -5,13 +5,16 @@
 /// Takes over, for the run, the console's control events and the system's
 /// handling of critical device errors. Ctrl-C and Ctrl-Break only mark a
 /// pending break and signal `breakEvent`, except during a file request,
-/// which a break ends at once (see `FileRequest`). Closing the console
-/// window, logging off and shutting down give the console back before the
-/// system ends the program. A failing device fails its request at once,
-/// without the system's prompt to retry.
+/// which a break ends at once (see `FileRequest`). Either way one thread
+/// alone ends the program, while any other waits to be ended with it.
+/// Closing the console window, logging off and shutting down give the
+/// console back before the system ends the program. A failing device fails
+/// its request at once, without the system's prompt to retry.
 void takeOverControl();
 
-/// Gives back what `takeOverControl` took. Safe to call twice.
+/// Gives back the handling of critical device errors. The handler of the
+/// control events stays until the process ends, for breaks during its end.
+/// Safe to call twice.
 void giveBackControl();
 
 /// Whether a break has been marked since the run began.

@@ -1,33 +1,48 @@
 #include "wine_run.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-ChildOptions optionsOf(bool onTerminal, unsigned short columns, unsigned short rows) {
+ChildOptions optionsOf(WineStreams streams, unsigned short columns, unsigned short rows) {
   ChildOptions options;
-  options.onTerminal = onTerminal;
+  options.onTerminal = streams != WineStreams::pipes;
   options.columns = columns;
   options.rows = rows;
-  if (onTerminal) {
+  if (options.onTerminal) {
     options.input = StandardStream::terminal;
+  }
+  if (streams == WineStreams::terminal) {
     options.output = StandardStream::terminal;
+  } else if (streams == WineStreams::outputToFile) {
+    options.output = StandardStream::nullDevice;  // the file takes its place in the child
   }
   return options;
 }
 
 }  // namespace
 
-WineRun::WineRun(const TestDirectory& folder, bool onTerminal, unsigned short columns,
+WineRun::WineRun(const TestDirectory& folder, WineStreams streams, unsigned short columns,
                  unsigned short rows)
-    : onTerminal_(onTerminal),
-      child_(optionsOf(onTerminal, columns, rows), [directory = folder.path()] {
+    : streams_(streams),
+      child_(optionsOf(streams, columns, rows), [directory = folder.path(),
+                                                 outputFile = streams == WineStreams::outputToFile
+                                                                  ? folder.pathOf(kOutputFileName)
+                                                                  : std::string()] {
         // The wine script, its prefix, "run" and the program: all made before the fork.
         char* const arguments[] = {
             const_cast<char*>(PROTEIN_REPORT_WINE), const_cast<char*>(PROTEIN_REPORT_WINE_PREFIX),
             const_cast<char*>("run"), const_cast<char*>(PROTEIN_REPORT_EXE), nullptr};
+        if (!outputFile.empty()) {
+          int file = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+          if (file < 0 || dup2(file, STDOUT_FILENO) < 0) {
+            return 127;
+          }
+          close(file);
+        }
         if (chdir(directory.c_str()) == 0) {
           execv(arguments[0], arguments);
         }
@@ -35,7 +50,7 @@ WineRun::WineRun(const TestDirectory& folder, bool onTerminal, unsigned short co
       }) {}
 
 void WineRun::writeInput(std::string_view bytes) const {
-  if (onTerminal_) {
+  if (streams_ != WineStreams::pipes) {
     child_.type(bytes);
   } else {
     child_.writeInput(bytes);
@@ -58,12 +73,12 @@ int WineRun::waitForExit(std::chrono::milliseconds timeout) {
 }
 
 bool WineRun::terminalTakesKeys() const {
-  if (!onTerminal_ || child_.ended()) {
+  if (streams_ == WineStreams::pipes || child_.ended()) {
     return false;
   }
   return (child_.modesNow().c_lflag & ICANON) == 0;
 }
 
 const std::string& WineRun::output() const {
-  return onTerminal_ ? child_.terminalOutput() : child_.output();
+  return streams_ == WineStreams::terminal ? child_.terminalOutput() : child_.output();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,16 +15,28 @@
 /// program of this machine's own.
 inline constexpr std::chrono::milliseconds kWineStepTimeout{15000};
 
-/// The Windows program under wine, in the build's wine prefix, in `folder`: with standard input
-/// and output on pipes, so that wine has no terminal to make a console of, or on a
-/// pseudo-terminal of the test's own, which wine makes the program's console. Standard error
-/// goes to a pipe either way.
+/// Where the program under wine has its standard input and output.
+enum class WineStreams : std::uint8_t {
+  pipes,         ///< both on pipes: wine has no terminal to make a console of
+  terminal,      ///< both on a pseudo-terminal of the test's own, which wine makes the console
+  outputToFile,  ///< input on the pseudo-terminal, the console; output to `kOutputFileName`
+};
+
+/// The file of the program's folder that takes its standard output with `outputToFile`.
+inline constexpr std::string_view kOutputFileName = "standard-output.txt";
+
+/// The Windows program under wine, in the build's wine prefix, in `folder`, with its standard
+/// streams as `streams` says. Standard error goes to a pipe always.
 class WineRun {
  public:
-  WineRun(const TestDirectory& folder, bool onTerminal, unsigned short columns = 80,
+  WineRun(const TestDirectory& folder, WineStreams streams, unsigned short columns = 80,
           unsigned short rows = 25);
+  /// On the terminal, or on pipes.
+  WineRun(const TestDirectory& folder, bool onTerminal, unsigned short columns = 80,
+          unsigned short rows = 25)
+      : WineRun(folder, onTerminal ? WineStreams::terminal : WineStreams::pipes, columns, rows) {}
 
-  /// Writes to standard input, or types the bytes on the terminal.
+  /// Writes to standard input, or types the bytes on the terminal when there is one.
   void writeInput(std::string_view bytes) const;
   /// Closes the standard input pipe: the program sees the end of its input.
   void closeInput();
@@ -40,12 +53,16 @@ class WineRun {
   /// as wine's console does only while the program waits for a key.
   bool terminalTakesKeys() const;
 
-  /// Standard output, or all that the terminal received.
+  /// Standard output, or all that the terminal received when it is standard output.
   const std::string& output() const;
+  /// All that the terminal received; none without one.
+  const std::string& terminalOutput() const { return child_.terminalOutput(); }
+  /// The program's wait status once it has ended (see `ChildProcess::status`).
+  int status() const { return child_.status(); }
   /// Standard error.
   const std::string& errorOutput() const { return child_.errorOutput(); }
 
  private:
-  bool onTerminal_;
+  WineStreams streams_;
   ChildProcess child_;
 };

@@ -1,0 +1,80 @@
+// Ctrl-C on the console while the program's standard output goes to a file. The system runs
+// the handler of each break on a thread of its own, beside the main thread that acts on the
+// break; however the two meet, the program must end by one path, with "^C" and 255. A race
+// shows in a few runs out of a hundred, so the case runs many times, several programs at once.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "harness/wine_run.h"
+#include "support/sample_report.h"
+
+namespace {
+
+/// Runs in all, and how many of them are under way at once: each ends while others start,
+/// which is when the machine is busiest.
+constexpr int kRuns = 150;
+constexpr std::size_t kRunsAtOnce = 6;
+
+/// Now and then wine cannot start a process, the program or its console, when an address that
+/// it needs is taken by chance; the program then ends before its final wait, or its console
+/// is gone by then. So many runs that end by themselves before the final wait are started anew.
+constexpr int kMostRunsWineMayNotStart = 3;
+
+/// One program on the sample files in a folder of its own.
+struct SampleRun {
+  SampleRun() {
+    folder.copySamples();
+    program = std::make_unique<WineRun>(folder, WineStreams::outputToFile);
+  }
+
+  /// What the program wrote to its standard output so far.
+  std::string output() const { return folder.contentsOf(kOutputFileName); }
+
+  TestDirectory folder;
+  std::unique_ptr<WineRun> program;
+};
+
+}  // namespace
+
+TEST(BreakWithOutputRedirected, CtrlCAtTheFinalWaitEndsEveryRunWithTheBreakAnd255) {
+  const std::string screen = sampleReport();
+  const std::string result = resultFile(kSampleFormula);
+  std::deque<std::unique_ptr<SampleRun>> running;
+  int started = 0;
+  int notStarted = 0;
+  for (int run = 0; run < kRuns;) {
+    while (running.size() < kRunsAtOnce && started < kRuns + notStarted) {
+      running.push_back(std::make_unique<SampleRun>());
+      ++started;
+    }
+    std::unique_ptr<SampleRun> oldest = std::move(running.front());
+    running.pop_front();
+    WineRun& program = *oldest->program;
+    // The whole report out, the result file closed and the console reading keys: the program
+    // waits for Enter.
+    bool waiting = program.waitFor([&] {
+      return oldest->output() == screen && oldest->folder.contentsOf("eredmeny.txt") == result &&
+             program.terminalTakesKeys();
+    });
+    if (!waiting) {
+      int code = program.waitForExit(std::chrono::milliseconds(0));
+      ASSERT_TRUE(code >= 0 && ++notStarted <= kMostRunsWineMayNotStart)
+          << "run " << run << " never waited for Enter: " << describeStatus(program.status())
+          << ", the result file " << (oldest->folder.exists("eredmeny.txt") ? "there" : "missing")
+          << ", standard output:\n"
+          << oldest->output() << "\nstandard error: " << program.errorOutput();
+      continue;
+    }
+    program.writeInput("\x03");
+    EXPECT_EQ(program.waitForExit(), 255)
+        << "run " << run << ": " << describeStatus(program.status())
+        << "\nstandard error: " << program.errorOutput();
+    EXPECT_EQ(oldest->output(), screen + "^C\r\n") << "run " << run;
+    ++run;
+  }
+}
