@@ -1,6 +1,5 @@
 // The Windows program under wine with a console: wine makes the test's pseudo-terminal the
-// program's console and draws the console's screen buffer on it with moves of its own, so the
-// tests look at what the terminal shows.
+// program's console (see `ConsoleRun`).
 
 #include <gtest/gtest.h>
 
@@ -8,105 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "harness/wine_run.h"
+#include "harness/console_run.h"
 #include "support/error_report.h"
 #include "support/sample_report.h"
 #include "support/screen_text.h"
 #include "support/terminal_emulator.h"
 
 namespace {
-
-/// The program on a pseudo-terminal of the test's own, and the terminal's screen.
-class ConsoleRun {
- public:
-  ConsoleRun(const TestDirectory& folder, unsigned short columns, unsigned short rows)
-      : program_(folder, true, columns, rows), screen_(columns, rows) {}
-
-  /// Waits until the screen holds what `condition` looks for.
-  bool waitFor(const std::function<bool(const TerminalEmulator&)>& condition) {
-    return program_.waitFor([&] {
-      update();
-      return condition(screen_);
-    });
-  }
-
-  /// Waits until the screen shows exactly these rows, from the top.
-  bool waitForRows(const std::vector<std::string>& rows) {
-    return waitFor([&](const TerminalEmulator& screen) {
-      std::vector<std::string> shown = screen.rows();
-      return std::equal(rows.begin(), rows.end(), shown.begin());
-    });
-  }
-
-  /// Waits until the row of the cursor shows exactly `text`, the cursor right after it.
-  bool waitForCursorRow(const std::string& text, int column) {
-    return waitFor([&](const TerminalEmulator& screen) {
-      return screen.row(screen.cursorRow()) == text && screen.cursorColumn() == column;
-    });
-  }
-
-  /// Types keys, once the console takes them one by one: before that the terminal would take
-  /// them a line at a time and echo them itself.
-  void type(std::string_view keys) {
-    ASSERT_TRUE(program_.waitFor([&] { return program_.terminalTakesKeys(); }))
-        << "the console does not read keys";
-    program_.writeInput(keys);
-  }
-
-  int waitForExit() {
-    int code = program_.waitForExit();
-    update();
-    return code;
-  }
-
-  const TerminalEmulator& screen() const { return screen_; }
-  const std::string& errorOutput() const { return program_.errorOutput(); }
-
- private:
-  void update() {
-    screen_.feed(std::string_view(program_.output()).substr(fed_));
-    fed_ = program_.output().size();
-  }
-
-  WineRun program_;
-  TerminalEmulator screen_;
-  std::size_t fed_ = 0;
-};
-
-/// The screen of a sample run waiting for Enter, as the console shows it: the report's last
-/// lines, scrolled up on a console of `rows` rows, and the cursor's empty row under them.
-std::vector<std::string> sampleScreen(std::size_t rows) {
-  std::vector<std::string> shown;
-  for (const std::string& line : splitLines(sampleReport())) {
-    shown.push_back(screenText(line));
-  }
-  shown.emplace_back();
-  if (shown.size() > rows) {
-    shown.erase(shown.begin(), shown.end() - static_cast<std::ptrdiff_t>(rows));
-  }
-  return shown;
-}
-
-/// Waits until a run on the sample files waits for Enter: the whole report on the screen of
-/// `rows` rows, the cursor at the start of the row under it, and the result file complete,
-/// as it is once closed right before the wait.
-::testing::AssertionResult waitForFinalWait(ConsoleRun& run, const TestDirectory& folder,
-                                            int rows) {
-  const std::vector<std::string> expected = sampleScreen(rows);
-  const std::string sampleResult = resultFile(kSampleFormula);
-  bool waiting = run.waitFor([&](const TerminalEmulator& screen) {
-    return screen.rows() == expected && screen.cursorRow() == rows - 1 &&
-           screen.cursorColumn() == 0 && folder.contentsOf("eredmeny.txt") == sampleResult;
-  });
-  if (waiting) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure()
-         << "not waiting for Enter; the screen, cursor at " << run.screen().cursorColumn() << ","
-         << run.screen().cursorRow() << ":\n"
-         << run.screen().text() << "eredmeny.txt:\n"
-         << folder.contentsOf("eredmeny.txt") << run.errorOutput();
-}
 
 /// The rows that code page 852 lines take on the PC's display, `columns` wide, as the console
 /// shows them: a longer line goes on in the next row, and one exactly as wide as the display
