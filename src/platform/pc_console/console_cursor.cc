@@ -11,6 +11,7 @@ void ConsoleCursor::setUp(int width, int height, int column, int row) {
   consoleRow_ = row_;
   runLength_ = 0;
   runCells_ = 0;
+  echoedCount_ = 0;
 }
 
 void ConsoleCursor::show(const unsigned char* bytes, std::size_t count, ConsoleCells& cells) {
@@ -34,16 +35,36 @@ void ConsoleCursor::show(const unsigned char* bytes, std::size_t count, ConsoleC
       case DisplayMove::character: {
         // The table's characters are all single UTF-16 units.
         auto character = static_cast<char16_t>(codePage852Character(byte));
-        put(&character, 1, cells);
+        put(&character, 1, 1, cells);
       }
     }
   }
   settle(cells);
 }
 
-void ConsoleCursor::echo(const char16_t* units, std::size_t count, ConsoleCells& cells) {
-  put(units, count, cells);
+void ConsoleCursor::echo(const char16_t* units, std::size_t count, int columns,
+                         ConsoleCells& cells) {
+  int taken = columns == 2 && display_.width >= 2 ? 2 : 1;
+  bool movedOn = false;
+  if (taken == 2 && display_.column == display_.width - 1) {
+    // Its second cell would be past the row's end: it begins the next row,
+    // and the last cell of this one stays as it is.
+    flush(cells);
+    display_.column = 0;
+    down(cells);
+    movedOn = true;
+  }
+  put(units, count, taken, cells);
+  if (taken == 2) {
+    // Where a wide character leaves the console's cursor differs between
+    // consoles: the cursor is put on its cell anew.
+    flush(cells);
+    consoleKnown_ = false;
+  }
   settle(cells);
+  if (echoedCount_ < kMostEchoed) {
+    echoed_[echoedCount_++] = {static_cast<std::uint8_t>(taken), movedOn};
+  }
 }
 
 void ConsoleCursor::newLine(ConsoleCells& cells) {
@@ -51,28 +72,37 @@ void ConsoleCursor::newLine(ConsoleCells& cells) {
   display_.column = 0;
   down(cells);
   settle(cells);
+  echoedCount_ = 0;
 }
 
 void ConsoleCursor::erase(ConsoleCells& cells) {
   flush(cells);
-  if (display_.column > 0) {
-    --display_.column;
+  Echoed last = echoedCount_ > 0 ? echoed_[--echoedCount_] : Echoed{1, false};
+  int columns = last.columns;
+  if (display_.column >= columns) {
+    display_.column -= columns;
   } else if (row_ > 0) {
-    // The character moved the cursor on: it stands in the rightmost column of the row above.
+    // The character filled the row above to its end and moved the cursor on.
     --row_;
-    display_.column = display_.width - 1;
+    display_.column = display_.width - columns;
   } else {
     return;
   }
   place(cells);
-  static constexpr char16_t kBlank = u' ';
-  cells.write(&kBlank, 1);
-  consoleKnown_ = display_.column + 1 < display_.width;
-  consoleColumn_ = display_.column + 1;
+  static constexpr char16_t kBlanks[] = {u' ', u' '};
+  cells.write(kBlanks, static_cast<std::size_t>(columns));
+  consoleKnown_ = display_.column + columns < display_.width;
+  consoleColumn_ = display_.column + columns;
+  if (last.movedOn && row_ > 0) {
+    // Back to the end of the row above, where the cursor stood before the echo.
+    --row_;
+    display_.column = display_.width - 1;
+  }
   place(cells);
 }
 
-void ConsoleCursor::put(const char16_t* units, std::size_t count, ConsoleCells& cells) {
+void ConsoleCursor::put(const char16_t* units, std::size_t count, int columns,
+                        ConsoleCells& cells) {
   if (runLength_ + count > kRunCapacity) {
     flush(cells);
   }
@@ -82,8 +112,8 @@ void ConsoleCursor::put(const char16_t* units, std::size_t count, ConsoleCells& 
   for (std::size_t i = 0; i < count; ++i) {
     run_[runLength_++] = units[i];
   }
-  ++runCells_;
-  if (display_.advance()) {
+  runCells_ += columns;
+  if (display_.advance(columns)) {
     // The row is full: its characters go out before the cursor moves down.
     flush(cells);
     down(cells);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/pc_console/display_cursor.h"
 
@@ -12,8 +13,9 @@ class ConsoleCells {
   virtual ~ConsoleCells() = default;
 
   /// Shows UTF-16 characters from the cursor on, all within the cursor's row.
-  /// Where the cursor stands after a character in the rightmost column
-  /// differs between consoles; `ConsoleCursor` never relies on it.
+  /// Where the cursor stands after a character in the rightmost column, and
+  /// after a wide character, differs between consoles; `ConsoleCursor` never
+  /// relies on it.
   virtual void write(const char16_t* characters, std::size_t count) = 0;
 
   /// Puts the cursor on the cell of `column` and `row`, both from 0.
@@ -44,14 +46,17 @@ class ConsoleCursor {
   /// Shows `count` code page 852 bytes at the cursor.
   void show(const unsigned char* bytes, std::size_t count, ConsoleCells& cells);
 
-  /// Shows one typed character, one or two UTF-16 units, in one cell at the cursor.
-  void echo(const char16_t* units, std::size_t count, ConsoleCells& cells);
+  /// Shows one typed character, one or two UTF-16 units, at the cursor in
+  /// its `columns` cells (2 for a wide one, 1 for any other). A wide
+  /// character that does not fit in the row begins the next one, whole.
+  void echo(const char16_t* units, std::size_t count, int columns, ConsoleCells& cells);
 
   /// Moves to the start of the next row, as the echo of Enter's CR LF.
   void newLine(ConsoleCells& cells);
 
-  /// Blanks the character echoed last and puts the cursor on its cell, also
-  /// when that character had moved the cursor on to the next row.
+  /// Blanks the character echoed last, whole, and puts the cursor where it
+  /// stood before that character was echoed, also when the character had
+  /// moved the cursor on to the next row, or began that row itself.
   void erase(ConsoleCells& cells);
 
   /// The cursor's cell, from 0.
@@ -62,8 +67,16 @@ class ConsoleCursor {
   /// Characters that go to the console in one request at most.
   static constexpr std::size_t kRunCapacity = 128;
 
-  /// Adds one cell's character to the run; on past the rightmost column.
-  void put(const char16_t* units, std::size_t count, ConsoleCells& cells);
+  /// One echoed character, as much as erasing it needs.
+  struct Echoed {
+    std::uint8_t columns;  ///< the cells it takes
+    bool movedOn;          ///< it did not fit in its row, and began the next one
+  };
+  /// More than the final wait keeps; erasing needs the kept ones.
+  static constexpr int kMostEchoed = 128;
+
+  /// Adds a character of `columns` cells to the run; on past the rightmost column.
+  void put(const char16_t* units, std::size_t count, int columns, ConsoleCells& cells);
   /// Writes the run of characters waiting, if any.
   void flush(ConsoleCells& cells);
   /// One row down, scrolling on the bottom row.
@@ -83,4 +96,6 @@ class ConsoleCursor {
   std::size_t runLength_ = 0;        ///< units of `run_` in use
   int runColumn_ = 0;                ///< the column of the run's first character
   int runCells_ = 0;                 ///< the cells that the run fills
+  Echoed echoed_[kMostEchoed] = {};  ///< the characters echoed since the last new line
+  int echoedCount_ = 0;              ///< entries of `echoed_` in use
 };

@@ -6,13 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc_console/character_width.h"
 #include "support/pc_display.h"
 
 namespace {
 
+/// What the second cell of a wide character holds in the grid.
+constexpr char16_t kSecondHalf = 0xFFFF;
+
 /// A console buffer as the cursor model may expect no more of: a character
-/// written into the rightmost column leaves its cursor nowhere in
-/// particular, and a write at such a cursor is a fault. Records the requests.
+/// written into the rightmost column, or a wide character anywhere, leaves
+/// its cursor nowhere in particular, and a write at such a cursor is a fault,
+/// as is a wide character split at the row's end or half of one left behind.
+/// A wide character (by the terminals' width table) takes two cells, its
+/// first UTF-16 unit in the first and `kSecondHalf` in the second. Records
+/// the requests.
 class CellGrid : public ConsoleCells {
  public:
   CellGrid(int width, int height)
@@ -21,16 +29,35 @@ class CellGrid : public ConsoleCells {
   void write(const char16_t* characters, std::size_t count) override {
     ++writes;
     for (std::size_t i = 0; i < count; ++i) {
-      if (i > 0 && characters[i] >= 0xDC00 && characters[i] <= 0xDFFF) {
-        continue;  // the second half of a character, in the cell of the first
+      char16_t first = characters[i];
+      char32_t character = first;
+      if (first >= 0xD800 && first <= 0xDBFF && i + 1 < count && characters[i + 1] >= 0xDC00 &&
+          characters[i + 1] <= 0xDFFF) {
+        character = 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) +
+                    (static_cast<char32_t>(characters[++i]) - 0xDC00);
       }
+      int columns = columnsOf(character);
       if (!known || column >= width) {
         faults += "write with the cursor nowhere;";
         return;
       }
-      rows[row][column] = characters[i];
-      if (++column == width) {
+      if (column + columns > width) {
+        faults += "a wide character split at the row's end;";
+        return;
+      }
+      rows[row][column] = first;
+      if (columns == 2) {
+        rows[row][column + 1] = kSecondHalf;
         known = false;
+      }
+      column += columns;
+      if (column == width) {
+        known = false;
+      }
+    }
+    for (int c = 0; c < width; ++c) {
+      if (rows[row][c] == kSecondHalf && (c == 0 || rows[row][c - 1] == u' ')) {
+        faults += "half of a wide character left;";
       }
     }
   }
@@ -78,8 +105,8 @@ void show(ConsoleCursor& cursor, CellGrid& grid, const std::string& bytes) {
   cursor.show(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), grid);
 }
 
-void echo(ConsoleCursor& cursor, CellGrid& grid, const std::u16string& character) {
-  cursor.echo(character.data(), character.size(), grid);
+void echo(ConsoleCursor& cursor, CellGrid& grid, const std::u16string& character, int columns = 1) {
+  cursor.echo(character.data(), character.size(), columns, grid);
 }
 
 /// The grid's cursor is where the model says, and on the cell the PC's would be on.
@@ -226,11 +253,6 @@ TEST(ConsoleCursor, EchoAndEraseKeepTheCursorOnTheRightCell) {
   EXPECT_EQ(grid.rows[0], u"ab  ");
   EXPECT_TRUE(cursorOn(grid, cursor, 2, 0));
 
-  // A character of two surrogate units takes one cell.
-  echo(cursor, grid, u"\xd83d\xde00");
-  EXPECT_EQ(grid.rows[0], u"ab\xd83d ");
-  EXPECT_TRUE(cursorOn(grid, cursor, 3, 0));
-
   cursor.newLine(grid);
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
   EXPECT_EQ(grid.faults, "");
@@ -248,5 +270,86 @@ TEST(ConsoleCursor, EchoOnTheBottomRowScrollsAndEraseFollowsTheCharacterUp) {
   cursor.erase(grid);
   EXPECT_EQ(grid.rows, (std::vector<std::u16string>{u"p ", u"  "}));
   EXPECT_TRUE(cursorOn(grid, cursor, 1, 0));
+  EXPECT_EQ(grid.faults, "");
+}
+
+TEST(ConsoleCursor, WideCharactersTakeTwoCellsAndAreNeverSplit) {
+  const std::u16string emoji = u"\xd83d\xde00";  // U+1F600, two surrogate units
+  const std::u16string wide = u"\xd83d\xffff";   // as the grid holds it
+  struct Case {
+    const char* what;
+    int width;
+    std::string shown;                  ///< bytes shown before the echo
+    std::u16string character;           ///< the character echoed
+    std::vector<std::u16string> after;  ///< the first two rows after the echo
+    int column;                         ///< the cursor after the echo
+    int row;
+  };
+  const Case cases[] = {
+      {"an emoji in the row", 6, "ab", emoji, {u"ab" + wide + u"  ", u"      "}, 4, 0},
+      {"a CJK letter, one unit", 6, "ab", u"\u4e2d", {u"ab\u4e2d\xffff  ", u"      "}, 4, 0},
+      {"filling the row to its end: on to the next row",
+       4,
+       "ab",
+       emoji,
+       {u"ab" + wide, u"    "},
+       0,
+       1},
+      {"in the last column: the next row, whole", 4, "abc", emoji, {u"abc ", wide + u"  "}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    ConsoleCursor cursor;
+    cursor.setUp(c.width, 4, 0, 0);
+    CellGrid grid(c.width, 4);
+    show(cursor, grid, c.shown);
+    echo(cursor, grid, c.character, 2);
+    EXPECT_EQ(grid.faults, "") << c.what;
+    EXPECT_EQ(grid.rows[0], c.after[0]) << c.what;
+    EXPECT_EQ(grid.rows[1], c.after[1]) << c.what;
+    EXPECT_TRUE(cursorOn(grid, cursor, c.column, c.row)) << c.what;
+
+    // Erased whole, the cursor back where it stood; the next character takes its place.
+    cursor.erase(grid);
+    EXPECT_EQ(grid.faults, "") << c.what;
+    EXPECT_EQ(grid.rows[0].substr(0, c.shown.size()),
+              std::u16string(c.shown.begin(), c.shown.end()))
+        << c.what;
+    EXPECT_EQ(grid.rows[0].find_first_not_of(u' ', c.shown.size()), std::u16string::npos) << c.what;
+    EXPECT_EQ(grid.rows[1], std::u16string(c.width, u' ')) << c.what;
+    EXPECT_TRUE(cursorOn(grid, cursor, static_cast<int>(c.shown.size()) % c.width,
+                         static_cast<int>(c.shown.size()) / c.width))
+        << c.what;
+    echo(cursor, grid, u"x");
+    EXPECT_EQ(grid.rows[0][c.shown.size() % c.width], u'x') << c.what;
+  }
+}
+
+TEST(ConsoleCursor, ErasingGoesBackOverWideAndNarrowCharactersAndRowEnds) {
+  ConsoleCursor cursor;
+  cursor.setUp(5, 3, 0, 2);
+  CellGrid grid(5, 3);
+  grid.moveCursor(0, 2);
+  const std::u16string emoji = u"\xd83d\xde00";
+  // On the bottom row: "a", an emoji, "b", and an emoji that no longer fits and scrolls.
+  echo(cursor, grid, u"a");
+  echo(cursor, grid, emoji, 2);
+  echo(cursor, grid, u"b");
+  echo(cursor, grid, emoji, 2);
+  EXPECT_EQ(grid.rows[1],
+            u"a\xd83d\xffff"
+            u"b ");
+  EXPECT_EQ(grid.rows[2], u"\xd83d\xffff   ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 2, 2));
+  cursor.erase(grid);
+  EXPECT_TRUE(cursorOn(grid, cursor, 4, 1));
+  cursor.erase(grid);
+  EXPECT_TRUE(cursorOn(grid, cursor, 3, 1));
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[1], u"a    ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 1, 1));
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[1], u"     ");
+  EXPECT_EQ(grid.rows[2], u"     ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
   EXPECT_EQ(grid.faults, "");
 }

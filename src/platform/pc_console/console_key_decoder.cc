@@ -1,5 +1,7 @@
 #include "platform/pc_console/console_key_decoder.h"
 
+#include "platform/pc_console/character_width.h"
+
 namespace {
 
 constexpr bool isHighSurrogate(char16_t unit) {
@@ -24,12 +26,17 @@ void append(Key& key, char16_t unit) {
 Key characterOf(char16_t unit) {
   Key key = keyOf(KeyKind::character);
   append(key, unit);
+  key.columns = static_cast<std::uint8_t>(columnsOf(unit));
   return key;
 }
 
 Key characterOf(char16_t high, char16_t low) {
-  Key key = characterOf(high);
+  Key key = keyOf(KeyKind::character);
+  append(key, high);
   append(key, low);
+  char32_t character = 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) +
+                       (static_cast<char32_t>(low) - 0xDC00);
+  key.columns = static_cast<std::uint8_t>(columnsOf(character));
   return key;
 }
 

@@ -24,8 +24,9 @@ struct KeyEvent {
 /// Turns the console's key events into the keys of the final wait: Enter
 /// and Backspace by their keys, whatever character they give; a typed
 /// character as its UTF-16 units (two bytes each, low byte first, in
-/// `Key::bytes`), once for each repeat; a character typed as two surrogate
-/// units in two events as one key; control characters and keys that give no
+/// `Key::bytes`) and the columns that terminals give it (`columnsOf`), once
+/// for each repeat; a character typed as two surrogate units in two events
+/// as one key; control characters and keys that give no
 /// character as ignored keys. A release gives no key, except that of Alt
 /// with a character, which is how a character typed on the numeric pad
 /// with Alt held comes.

@@ -123,3 +123,33 @@ TEST(ConsoleKeyDecoder, ResetDropsTheRepeatsAndTheHalfCharacterLeft) {
   decoder.reset();
   EXPECT_EQ(keysOf(decoder, {press(kOther, 0xDE00)}), u"<");
 }
+
+TEST(ConsoleKeyDecoder, GivesEachCharacterTheColumnsThatTerminalsGiveIt) {
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> events;
+    int columns;
+  };
+  const Case cases[] = {
+      {"a letter", {press(kOther, u'a')}, 1},
+      {"an accented letter", {press(kOther, u'\u0151')}, 1},
+      {"a CJK letter, one unit", {press(kOther, u'\u4e2d')}, 2},
+      {"a full-width letter", {press(kOther, u'\uff21')}, 2},
+      {"an emoji, two surrogate units", {press(kOther, 0xD83D), press(kOther, 0xDE00)}, 2},
+      {"a CJK letter beyond the first plane", {press(kOther, 0xD840), press(kOther, 0xDC00)}, 2},
+      {"a narrow letter beyond the first plane (mathematical bold A)",
+       {press(kOther, 0xD835), press(kOther, 0xDC00)},
+       1},
+  };
+  for (const Case& c : cases) {
+    ConsoleKeyDecoder decoder;
+    for (const KeyEvent& event : c.events) {
+      decoder.take(event);
+    }
+    Key key;
+    ASSERT_TRUE(decoder.next(key)) << c.what;
+    EXPECT_EQ(key.kind, KeyKind::character) << c.what;
+    EXPECT_EQ(key.columns, c.columns) << c.what;
+    EXPECT_FALSE(decoder.next(key)) << c.what;
+  }
+}

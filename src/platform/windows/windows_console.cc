@@ -226,7 +226,7 @@ void WindowsConsole::echo(const Key& key) {
   char16_t units[2];
   std::size_t count = unitsOf(key, units);
   if (key.kind == KeyKind::character && count > 0) {
-    cursor_.echo(units, count, buffer);
+    cursor_.echo(units, count, key.columns, buffer);
   }
 }
 
