@@ -101,6 +101,8 @@ TEST(WithConsole, ErrorReportStandsAtTheCursorUnderTheLinesShown) {
   TestDirectory folder;
   folder.copySample("aminosav.txt");
   ConsoleRun run(folder, 80, 30);
+  // The console is the program's own: the report waits for Enter (see own_console_test.cc).
+  run.type("\r");
   EXPECT_EQ(run.waitForExit(), 2) << run.screen().text();
   const std::vector<std::string> lines = splitLines(screenUpToFormula());
   std::vector<std::string> shown = run.screen().rows();
