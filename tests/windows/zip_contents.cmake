@@ -1,0 +1,89 @@
+# The zip for Windows users as `make package` makes it: the program with the sample files beside
+# it, the note for Windows users in UTF-8 with a byte order mark and the licence, both with CR LF
+# line ends, and nothing else; the program's version resource names the product and its
+# version.
+#
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DRC_COMPILER=... -P zip_contents.cmake
+
+foreach(setting BUILD_DIR SOURCE_DIR VERSION RC_COMPILER)
+  if(NOT DEFINED ${setting})
+    message(FATAL_ERROR "${setting} is not set")
+  endif()
+endforeach()
+
+set(work ${BUILD_DIR}/zip-contents)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -B ${work}
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cpack failed:\n${output}")
+endif()
+
+set(folder protein-report-${VERSION}-win64)
+set(zip ${work}/${folder}.zip)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listing
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "no ${zip}")
+endif()
+string(REGEX REPLACE "\n$" "" listing "${listing}")
+string(REPLACE "\n" ";" entries "${listing}")
+list(FILTER entries EXCLUDE REGEX "/$")  # the folders themselves
+list(SORT entries)
+set(expected ${folder}/LICENSE.txt ${folder}/OLVASSEL.txt ${folder}/aminosav.txt ${folder}/bsa.txt
+             ${folder}/protein-report.exe)
+if(NOT entries STREQUAL expected)
+  message(FATAL_ERROR "the zip holds\n  ${entries}\ninstead of\n  ${expected}")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip} WORKING_DIRECTORY ${work})
+set(unpacked ${work}/${folder})
+
+# The samples as they are shipped.
+foreach(sample aminosav.txt bsa.txt)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/${sample}
+                          ${SOURCE_DIR}/examples/${sample} RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${sample} in the zip differs from examples/${sample}")
+  endif()
+endforeach()
+
+# Text for Windows' editors: CR LF alone; the note in UTF-8, which its byte order mark says.
+foreach(text OLVASSEL.txt LICENSE.txt)
+  file(READ ${unpacked}/${text} bytes HEX)
+  string(REGEX MATCHALL "(..)" pairs "${bytes}")
+  set(previous "")
+  foreach(pair IN LISTS pairs)
+    if(pair STREQUAL "0a" AND NOT previous STREQUAL "0d")
+      message(FATAL_ERROR "${text} has a line end without CR")
+    endif()
+    set(previous ${pair})
+  endforeach()
+  if(NOT previous STREQUAL "0a")
+    message(FATAL_ERROR "${text} does not end with a line end")
+  endif()
+endforeach()
+file(READ ${unpacked}/OLVASSEL.txt mark LIMIT 3 HEX)
+if(NOT mark STREQUAL "efbbbf")
+  message(FATAL_ERROR "OLVASSEL.txt begins with ${mark}, not UTF-8's byte order mark")
+endif()
+
+# The version resource of the program in the zip.
+execute_process(COMMAND ${RC_COMPILER} -i ${unpacked}/protein-report.exe -O rc
+                OUTPUT_VARIABLE resources RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "no resources in the program: ${errors}")
+endif()
+string(REPLACE "." "," numbers ${VERSION})
+string(REPLACE "," ", " numbers ${numbers})
+foreach(line "FILEVERSION ${numbers}, 0" "PRODUCTVERSION ${numbers}, 0"
+             "VALUE \"ProductName\", \"protein-report\""
+             "VALUE \"FileVersion\", \"${VERSION}\"" "VALUE \"ProductVersion\", \"${VERSION}\""
+             "VALUE \"FileDescription\", \"Report on a protein from its amino acids\"")
+  string(FIND "${resources}" "${line}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the version resource lacks ${line}:\n${resources}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${work})
