@@ -7,8 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/posix/file_descriptor_output.h"
-#include "platform/posix/screen_output.h"
+#include "platform/posix/standard_output.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/terminal_modes.h"
 

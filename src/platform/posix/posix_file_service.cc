@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "platform/posix/errno_error_numbers.h"
-#include "platform/posix/screen_output.h"
+#include "platform/posix/standard_output.h"
 #include "platform/posix/signals.h"
 
 namespace {

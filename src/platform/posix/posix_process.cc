@@ -7,8 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/posix/file_descriptor_output.h"
-#include "platform/posix/screen_output.h"
+#include "platform/posix/standard_output.h"
 
 void PosixProcess::writeStandardOutput(const char* bytes, std::size_t count) {
   // After whatever the screen still has waiting on the same stream.

@@ -7,7 +7,7 @@
 #include <csetjmp>
 #include <csignal>
 
-#include "platform/posix/screen_output.h"
+#include "platform/posix/standard_output.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace {
