@@ -1,6 +1,7 @@
 // What keeps "eredmeny.txt" from being created or written: a read-only file of that name, for
-// root too; a limit on the size of files; a directory with no room for a new entry; a current
-// directory that no longer exists. Each stops the run with its own error number.
+// root too; a link to one of the input files; a limit on the size of files; a directory with no
+// room for a new entry; a current directory that no longer exists. Each stops the run with its
+// own error number.
 
 #include <functional>
 #include <string>
@@ -75,6 +76,66 @@ INSTANTIATE_TEST_SUITE_P(
                                          ExistingFileCase{"Writable", 0644, false}),
                        kAllTerminals),
     [](const ::testing::TestParamInfo<ExistingResultFileTest::ParamType>& info) {
+      return terminalCaseName(std::get<0>(info.param).name, std::get<1>(info.param));
+    });
+
+struct LinkCase {
+  std::string name;  ///< the test's name
+  bool symbolic;     ///< a symbolic link; else a second name of the same file (a hard link)
+  std::string file;  ///< the file that "eredmeny.txt" is another name of
+  bool byFullPath;   ///< the symbolic link names the file by its full path
+  bool isInput;      ///< the file is one of the inputs: the run is refused
+};
+
+class ResultFileLinkTest : public ::testing::TestWithParam<std::tuple<LinkCase, Terminal>> {};
+
+// Created over an input, the result file would empty the input before the program reads it.
+// Such a link stops the run with error 5 right after the clearing of the screen, and all three
+// names keep what they had. A link to any other file is followed: that file gets the report.
+TEST_P(ResultFileLinkTest, NeverEmptiesAnInputAndFollowsOtherLinks) {
+  const auto& [link, terminal] = GetParam();
+  TestDirectory directory;
+  directory.copySamples();
+  directory.writeFile("older.txt", "3. feladat\r\nfrom an earlier run\r\n");
+  const std::string before = directory.readFile(link.file);
+  const std::string table = directory.readFile("aminosav.txt");
+  const std::string sequence = directory.readFile("bsa.txt");
+  if (link.symbolic) {
+    directory.makeSymbolicLink("eredmeny.txt",
+                               link.byFullPath ? directory.pathOf(link.file) : link.file);
+  } else {
+    directory.makeHardLink("eredmeny.txt", link.file);
+  }
+
+  const std::string report = link.isInput ? "" : sampleReport();
+  const int errorNumber = link.isInput ? 5 : 0;
+  const WholeRun run = runToEnd(directory, terminal, report, errorNumber);
+
+  EXPECT_TRUE(showedReport(run, terminal, report, errorNumber));
+  EXPECT_TRUE(directory.sameFile("eredmeny.txt", link.file)) << "the link is gone";
+  EXPECT_EQ(visibleBytes(directory.readFile(link.file)),
+            visibleBytes(link.isInput ? before : resultFile(kSampleFormula)));
+  if (link.file != "aminosav.txt") {
+    EXPECT_EQ(directory.readFile("aminosav.txt"), table);
+  }
+  if (link.file != "bsa.txt") {
+    EXPECT_EQ(directory.readFile("bsa.txt"), sequence);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ResultFileLinkTest,
+    ::testing::Combine(
+        ::testing::Values(LinkCase{"SymbolicLinkToTheTable", true, "aminosav.txt", false, true},
+                          LinkCase{"SymbolicLinkToTheSequence", true, "bsa.txt", false, true},
+                          LinkCase{"SymbolicLinkByFullPathToTheSequence", true, "bsa.txt", true,
+                                   true},
+                          LinkCase{"HardLinkToTheTable", false, "aminosav.txt", false, true},
+                          LinkCase{"HardLinkToTheSequence", false, "bsa.txt", false, true},
+                          LinkCase{"SymbolicLinkToAnotherFile", true, "older.txt", false, false},
+                          LinkCase{"HardLinkToAnotherFile", false, "older.txt", false, false}),
+        ::testing::Values(Terminal::none, Terminal::pseudo)),
+    [](const ::testing::TestParamInfo<ResultFileLinkTest::ParamType>& info) {
       return terminalCaseName(std::get<0>(info.param).name, std::get<1>(info.param));
     });
 
