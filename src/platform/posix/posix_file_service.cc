@@ -29,6 +29,12 @@ bool isReadOnly(const struct stat& file) {
   return S_ISREG(file.st_mode) && (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+/// Whether a break came while a write or a close waited, since `breaksBefore`:
+/// the request then stopped short of what it was asked.
+bool breakCutShort(int breaksBefore, bool stoppedShort) {
+  return stoppedShort && breakCount() != breaksBefore;
+}
+
 }  // namespace
 
 // What the screen showed is out before an opening, which may have to wait (a FIFO).
@@ -123,13 +129,26 @@ ErrorNumber PosixFileService::read(FileHandle handle, unsigned char* buffer, std
   return 0;
 }
 
+// Writes and closes are no file requests that a break ends whenever it comes:
+// a regular file's write does not wait, and a break that comes during it, or
+// that was pending before, is acted on at the frame's next look, after the
+// result is out. Only a write or close that waits (a FIFO that nobody reads)
+// and is cut short by the break ends the program at once.
+
 ErrorNumber PosixFileService::write(FileHandle handle, const unsigned char* bytes,
                                     std::size_t count) {
-  FileRequest request;
   ssize_t result;
-  do {
+  for (;;) {
+    const int breaksBefore = breakCount();
     result = ::write(handle, bytes, count);
-  } while (result < 0 && errno == EINTR);
+    bool stoppedShort = result < 0 ? errno == EINTR : static_cast<std::size_t>(result) < count;
+    if (breakCutShort(breaksBefore, stoppedShort)) {
+      endByBreak();
+    }
+    if (result >= 0 || errno != EINTR) {
+      break;
+    }
+  }
   if (result < 0) {
     return errorNumberFromErrno(errno);
   }
@@ -138,11 +157,16 @@ ErrorNumber PosixFileService::write(FileHandle handle, const unsigned char* byte
 }
 
 ErrorNumber PosixFileService::close(FileHandle handle) {
-  FileRequest request;
+  const int breaksBefore = breakCount();
   // Not retried after EINTR: the descriptor is released all the same, and a
   // second close could only fail, or close a file opened in the meantime.
-  if (::close(handle) != 0 && errno != EINTR) {
-    return errorNumberFromErrno(errno);
+  if (::close(handle) != 0) {
+    if (errno != EINTR) {
+      return errorNumberFromErrno(errno);
+    }
+    if (breakCutShort(breaksBefore, true)) {
+      endByBreak();
+    }
   }
   return 0;
 }

@@ -12,8 +12,9 @@
 
 namespace {
 
-/// Set by the SIGINT handler; the frame acts on it between its steps.
-volatile sig_atomic_t breakMark = 0;
+/// The number of breaks, counted by the SIGINT handler; the frame acts on a
+/// pending break between its steps.
+volatile sig_atomic_t breaks = 0;
 /// Whether a file request is in progress, which a break then ends at once.
 volatile sig_atomic_t inFileRequest = 0;
 /// Whether a wait that a break cuts short is in progress, and where it goes on.
@@ -47,7 +48,8 @@ alignas(16) unsigned char alternateStack[64 * 1024];
 }
 
 void onBreak(int /*number*/) {
-  breakMark = 1;
+  // Only this handler changes the count, and it does not cut into itself.
+  breaks = breaks + 1;
   if (inFileRequest) {
     endAtOnce(255);
   }
@@ -180,14 +182,22 @@ void takeOverSignals(bool terminal) {
 }
 
 bool breakMarked() {
-  return breakMark != 0;
+  return breaks != 0;
+}
+
+int breakCount() {
+  return breaks;
+}
+
+void endByBreak() {
+  endAtOnce(255);
 }
 
 FileRequest::FileRequest() {
   inFileRequest = 1;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   // A break that came just before is acted on as one during the request.
-  if (breakMark) {
+  if (breaks != 0) {
     endAtOnce(255);
   }
 }
@@ -212,7 +222,7 @@ auto unlessBreak(Wait wait) -> decltype(wait()) {
   breakJumpArmed = 1;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   decltype(wait()) result = -1;
-  if (breakMark) {
+  if (breaks != 0) {
     errno = EINTR;
   } else {
     result = wait();

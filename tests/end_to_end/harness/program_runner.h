@@ -122,6 +122,8 @@ class ProgramSession {
   bool running();
   /// Sends a signal to the program itself.
   void sendSignal(int signalNumber) const;
+  /// The program's process id.
+  pid_t programId() const { return program_; }
 
   /// Everything the program showed so far: its standard output without a terminal, or all
   /// that the terminal received with one.
