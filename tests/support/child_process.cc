@@ -65,6 +65,18 @@ void setNonBlocking(int descriptor) {
   fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
 }
 
+/// Fills a pipe through its writing end, made as small as a pipe can be, so that the next write
+/// to it waits; the end is blocking again afterwards.
+void fillPipe(int descriptor) {
+  fcntl(descriptor, F_SETPIPE_SZ, 4096);
+  const int flags = fcntl(descriptor, F_GETFL);
+  fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+  const char block[4096] = {};
+  while (write(descriptor, block, sizeof block) > 0) {
+  }
+  fcntl(descriptor, F_SETFL, flags);
+}
+
 /// Writes all bytes, going on after partial writes; gives up when the reader is gone.
 void writeAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -167,6 +179,12 @@ StreamEnds makeStream(StandardStream kind, bool isInput, int terminal, int nullD
       makePipe(pipeEnds);
       close(pipeEnds[0]);
       ends.child = pipeEnds[1];
+      break;
+    case StandardStream::pipeNotRead:
+      makePipe(pipeEnds);
+      fillPipe(pipeEnds[1]);
+      ends.child = pipeEnds[1];
+      ends.test = pipeEnds[0];
       break;
     case StandardStream::terminal:
       if (terminal < 0) {
@@ -273,11 +291,13 @@ ChildProcess::ChildProcess(const ChildOptions& options, const std::function<int(
   if (master_ >= 0) {
     collect(master_, &terminalOutput_);
   }
-  if (streams[1].test >= 0) {
-    collect(streams[1].test, &output_);
-  }
   if (streams[2].test >= 0) {
     collect(streams[2].test, &errorOutput_);
+  }
+  if (options.output == StandardStream::pipeNotRead) {
+    heldOpen_.push_back(streams[1].test);
+  } else if (streams[1].test >= 0) {
+    collect(streams[1].test, &output_);
   }
 }
 
@@ -288,6 +308,9 @@ ChildProcess::~ChildProcess() {
   }
   closeIfOpen(terminal_);
   closeIfOpen(input_);
+  for (int& descriptor : heldOpen_) {
+    closeIfOpen(descriptor);
+  }
 }
 
 void ChildProcess::type(std::string_view keys) const {

@@ -176,7 +176,8 @@ void takeOverSignals(bool terminal) {
   struct sigaction mark {};
   mark.sa_handler = onBreak;
   sigemptyset(&mark.sa_mask);
-  // No SA_RESTART: a break wakes a wait for a key or a blocked file request.
+  // No SA_RESTART: a break wakes a wait for a key, a blocked file request or
+  // a blocked write to standard output.
   mark.sa_flags = 0;
   takeOver(SIGINT, mark);
 }
