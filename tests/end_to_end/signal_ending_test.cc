@@ -4,6 +4,7 @@
 // a full file and a broken pipe do not end it.
 
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,31 +23,42 @@ struct SignalCase {
   int number;        ///< the signal
 };
 
-/// The signals whose default action ends the program, with or without a core file.
+/// Whether the signal is one whose default action ends a process, with or without a core file,
+/// and which the program takes over to give the terminal back: every signal from 1 to SIGRTMAX
+/// but those that stop or are ignored by default, and four that end by default but are the
+/// program's own: SIGINT, the break key; SIGPIPE and SIGXFSZ, held back; SIGKILL, which nothing
+/// can catch. The C library's own real-time signals, 32 and 33, are among them.
+bool isEndingSignal(int number) {
+  switch (number) {
+    case SIGINT:
+    case SIGKILL:
+    case SIGPIPE:
+    case SIGXFSZ:
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGURG:
+    case SIGWINCH:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+      return false;
+    default:
+      return true;
+  }
+}
+
 std::vector<SignalCase> endingSignals() {
-  return {
-      {"Terminate", SIGTERM},
-      {"HangUp", SIGHUP},
-      {"Quit", SIGQUIT},
-      {"User1", SIGUSR1},
-      {"User2", SIGUSR2},
-      {"Alarm", SIGALRM},
-      {"VirtualAlarm", SIGVTALRM},
-      {"Profiling", SIGPROF},
-      {"ProcessorLimit", SIGXCPU},
-      {"PowerFailure", SIGPWR},
-      {"BadSystemCall", SIGSYS},
-      {"Trap", SIGTRAP},
-      {"Abort", SIGABRT},
-      {"SegmentationFault", SIGSEGV},
-      {"BusError", SIGBUS},
-      {"FloatingPointError", SIGFPE},
-      {"IllegalInstruction", SIGILL},
-      {"StackFault", SIGSTKFLT},
-      {"RealTimeFirst", SIGRTMIN},
-      {"RealTimeSecond", SIGRTMIN + 1},
-      {"RealTimeLast", SIGRTMAX},
-  };
+  std::vector<SignalCase> cases;
+  for (int number = 1; number <= SIGRTMAX; ++number) {
+    if (isEndingSignal(number)) {
+      const char* abbreviation = sigabbrev_np(number);
+      cases.push_back({"Signal" + std::to_string(number) +
+                           (abbreviation != nullptr ? std::string("_") + abbreviation : ""),
+                       number});
+    }
+  }
+  return cases;
 }
 
 class SignalEndingTest : public ::testing::TestWithParam<SignalCase> {};

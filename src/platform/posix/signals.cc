@@ -1,11 +1,13 @@
 #include "platform/posix/signals.h"
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
+#include <cstring>
 
 #include "platform/posix/standard_output.h"
 #include "platform/posix/terminal_modes.h"
@@ -61,12 +63,13 @@ void onBreak(int /*number*/) {
 
 void onEnding(int number) {
   // The handler was reset to the default action on entry (SA_RESETHAND), and
-  // the signal is blocked while it runs: raised again, it ends the process as
+  // the signal is blocked while it runs: sent again, it ends the process as
   // soon as the handler returns. A fault raised by an instruction ends it too,
-  // when the instruction runs again.
+  // when the instruction runs again. Sent by kill, which the process's one
+  // thread takes, since raise refuses the C library's own signals.
   flushScreenOutput();
   giveTerminalBack();
-  raise(number);
+  kill(getpid(), number);
 }
 
 void onStop(int number) {
@@ -109,6 +112,69 @@ void takeOver(int number, const struct sigaction& handling) {
   }
 }
 
+// The C library keeps the two real-time signals below SIGRTMIN (32 and 33 on
+// Linux) for its threads, and its sigaction refuses them; their default
+// action still ends the process. This program has one thread and asks for
+// nothing that uses them (no cancelling of threads, no change of its user
+// id), so it takes them over through the system call itself. The kernel's
+// form of an action differs between architectures; the one that the library
+// made for another ending signal holds all that is needed (the handler,
+// flags, mask, and the restorer, the code that returns from a handler) and
+// is used as it is. The handler comes first in that form on every
+// architecture but MIPS, where the look at it fails and the two keep their
+// default.
+
+#if defined(__linux__) && defined(SYS_rt_sigaction)
+
+/// Room for the kernel's form of an action, whatever the architecture.
+struct KernelSignalAction {
+  alignas(16) unsigned char bytes[64];
+};
+
+/// The kernel's set of signals: 64 of them, a bit each.
+constexpr long kKernelSignalSetBytes = 64 / 8;
+
+/// The first signal that the library keeps for itself.
+constexpr int kFirstLibrarySignal = 32;
+
+long kernelSignalAction(int number, const KernelSignalAction* action,
+                        KernelSignalAction* previous) {
+  return syscall(SYS_rt_sigaction, number, action, previous, kKernelSignalSetBytes);
+}
+
+/// The handler at the start of the kernel's form of an action.
+void (*handlerOf(const KernelSignalAction& action))(int) {
+  void (*handler)(int) = nullptr;
+  std::memcpy(&handler, action.bytes, sizeof handler);
+  return handler;
+}
+
+void takeOverLibrarySignals() {
+  KernelSignalAction ending{};
+  bool found = false;
+  for (int number : kEndingSignals) {
+    if (kernelSignalAction(number, nullptr, &ending) == 0 && handlerOf(ending) == onEnding) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    return;
+  }
+  for (int number = kFirstLibrarySignal; number < SIGRTMIN; ++number) {
+    KernelSignalAction previous{};
+    if (kernelSignalAction(number, &ending, &previous) == 0 && handlerOf(previous) == SIG_IGN) {
+      kernelSignalAction(number, &previous, nullptr);
+    }
+  }
+}
+
+#else
+
+void takeOverLibrarySignals() {}
+
+#endif
+
 void takeOverTerminalSignals() {
   stack_t stack{};
   stack.ss_sp = alternateStack;
@@ -140,6 +206,7 @@ void takeOverTerminalSignals() {
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
     takeOver(number, ending);
   }
+  takeOverLibrarySignals();
 
   // Interrupted waits go on after a stop as if nothing had happened.
   struct sigaction stopping {};
