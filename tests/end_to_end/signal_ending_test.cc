@@ -92,8 +92,9 @@ class StopFromOutsideTest : public ::testing::TestWithParam<SignalCase> {};
 
 // As an interactive shell runs it: the program in a foreground process group of its own. The
 // stop signal comes from outside, as from `kill -TSTP`; the program's own key mode has no stop
-// key.
-TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndTakesItAgainOnContinue) {
+// key. While the program is stopped, the user changes the terminal (`stty erase ^H`): the
+// program takes its key mode from those modes, and gives them back at the end.
+TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndKeepsTheUsersChanges) {
   const SignalCase& signalCase = GetParam();
   TerminalOptions options;
   options.jobControl = true;
@@ -105,6 +106,10 @@ TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndTakesItAgainOnCon
   ASSERT_EQ(session.waitForStop(), signalCase.number) << "the program did not stop";
   EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()))
       << "the terminal's modes while the program is stopped";
+  termios changed = session.modesNow();
+  changed.c_cc[VERASE] = '\b';
+  ASSERT_TRUE(session.setModes(changed));
+  changed = session.modesNow();
 
   session.sendSignal(SIGCONT);
   ASSERT_TRUE(session.waitForModes(inKeyMode)) << describeModes(session.modesNow());
@@ -116,7 +121,7 @@ TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndTakesItAgainOnCon
   const ProgramEnd& end = session.waitForEnd();
 
   EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
-  EXPECT_TRUE(sameModes(session.modesAfter(), session.modesBefore()));
+  EXPECT_TRUE(sameModes(session.modesAfter(), changed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopFromOutsideTest,

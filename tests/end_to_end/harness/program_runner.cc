@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "support/process_state.h"
@@ -367,6 +368,10 @@ bool TerminalSession::typeKey(std::string_view key) {
   const std::uint64_t before = bytesRead();
   type(key);
   return waitForBytesRead(before + key.size());
+}
+
+bool TerminalSession::setModes(const termios& modes) const {
+  return child().terminal() >= 0 && tcsetattr(child().terminal(), TCSANOW, &modes) == 0;
 }
 
 bool TerminalSession::waitForModes(const std::function<bool(const termios&)>& holds,

@@ -205,6 +205,9 @@ class TerminalSession : public ProgramSession {
                     std::chrono::milliseconds timeout = kStepTimeout);
   /// The terminal's modes now; only while the program runs.
   termios modesNow() const { return child().modesNow(); }
+  /// Changes the terminal's modes from outside, as `stty` in another shell of it would; false
+  /// when the terminal refuses them.
+  bool setModes(const termios& modes) const;
   /// The terminal's modes as the test set them before the program started.
   const termios& modesBefore() const { return child().modesBefore(); }
   /// The terminal's modes right after the program ended.
