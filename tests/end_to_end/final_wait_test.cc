@@ -1,6 +1,7 @@
 // The final wait for Enter: on a terminal, what typed keys do on the screen and how the wait
 // ends; without one, the line read from standard input.
 
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -97,6 +98,25 @@ TEST_P(FinalWaitKeysTest, EchoesKeysAndEndsWithEnter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FinalWaitKeysTest, ::testing::ValuesIn(keysCases()), CaseName());
+
+// The window is made narrower during the final wait: the echo wraps at its new width, and the
+// character that fills the row moves the cursor on at once.
+TEST(FinalWaitTest, EchoFollowsTheWindowsNewWidth) {
+  WaitingProgram program;
+  ASSERT_TRUE(program.waitForTheWait());
+  TerminalSession& session = program.session();
+
+  ASSERT_TRUE(session.resize(40, 25));
+  ASSERT_TRUE(session.waitForSignalTaken(SIGWINCH));
+  const std::string row(40, 'x');
+  session.type(row);
+  ASSERT_TRUE(session.waitForScreen(row));
+  session.type("y\r");
+  const ProgramEnd& end = session.waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\n" + row + "\r\ny\r\n"));
+}
 
 // Ctrl-C reaches the program as SIGINT through the terminal.
 TEST(FinalWaitTest, ControlCEndsWithCaretCAndExitCode255) {

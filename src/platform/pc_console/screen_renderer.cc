@@ -42,6 +42,12 @@ void ScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) 
   cursor_.setUp(width);
 }
 
+void ScreenRenderer::resize(int width) {
+  int column = cursor_.column;
+  cursor_.setUp(width);
+  cursor_.column = column < cursor_.width ? column : cursor_.width - 1;
+}
+
 std::size_t ScreenRenderer::advance(unsigned char* out, int columns) {
   return cursor_.advance(columns) ? put(out, "\r\n") : 0;
 }

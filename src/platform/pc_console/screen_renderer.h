@@ -29,6 +29,12 @@ class ScreenRenderer {
   /// screen is a terminal whose cursor is followed, `width` columns wide.
   void setUp(const DisplayTable& table, bool terminal, int width);
 
+  /// The terminal is `width` columns wide from now on (its window was
+  /// resized): everything rendered, echoed and erased after follows the new
+  /// width. A cursor beyond the new edge stands in the last column, where a
+  /// terminal that does not rewrap its rows puts it.
+  void resize(int width);
+
   /// Renders the leading bytes of `bytes[0, count)` into `out`, as many as
   /// surely fit in `capacity` (at least `kLongestByte`): `capacity /
   /// kLongestByte` of them, or all. Gives the bytes

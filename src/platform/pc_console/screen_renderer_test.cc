@@ -257,6 +257,26 @@ TEST(ScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
   EXPECT_EQ(unexpected(terminal), "");
 }
 
+// After a resize the new width holds for all that follows: the wrap, the empty row after a line
+// as wide as the screen, and the echo's wrap. A cursor past the new edge stands in the last column.
+TEST(ScreenRendererOnTerminal, AResizeTakesTheNewWidthForAllThatFollows) {
+  ScreenRenderer renderer = terminalRenderer(8);
+  EXPECT_EQ(render(renderer, "abcd\r\nabcdef"), "abcd\r\nabcdef");
+  renderer.resize(4);
+  EXPECT_EQ(renderer.column(), 3);
+  EXPECT_EQ(render(renderer, "\r\nabcd\r\nabcdef\r\n"), "\r\nabcd\r\n\r\nabcd\r\nef\r\n");
+  EXPECT_EQ(echo(renderer, characterKey("w")), "w");
+  EXPECT_EQ(echo(renderer, characterKey("x")), "x");
+  EXPECT_EQ(echo(renderer, characterKey("y")), "y");
+  EXPECT_EQ(echo(renderer, characterKey("z")), "z\r\n");
+  renderer.resize(6);
+  EXPECT_EQ(echo(renderer, characterKey("\xe6\x97\xa5", 2)), "\xe6\x97\xa5");
+  EXPECT_EQ(echo(renderer, characterKey("a")), "a");
+  EXPECT_EQ(renderer.column(), 3);
+  renderer.resize(0);  // a terminal that does not say: 80 columns
+  EXPECT_EQ(render(renderer, std::string(77, 'x')), std::string(77, 'x') + "\r\n");
+}
+
 TEST(ScreenRendererOnStandardOutput, TranslatesCharactersAndPassesTheMovesAsTheyAre) {
   ScreenRenderer renderer = standardOutputRenderer();
   EXPECT_EQ(render(renderer, std::string("\x82\x1b\0\x7f\b\r\n\a", 8)), "é← ⌂\b\r\n\a");

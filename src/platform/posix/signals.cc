@@ -17,6 +17,8 @@ namespace {
 /// The number of breaks, counted by the SIGINT handler; the frame acts on a
 /// pending break between its steps.
 volatile sig_atomic_t breaks = 0;
+/// The number of changes of the window's size, counted by the SIGWINCH handler.
+volatile sig_atomic_t resizes = 0;
 /// Whether a file request is in progress, which a break then ends at once.
 volatile sig_atomic_t inFileRequest = 0;
 /// Whether a wait that a break cuts short is in progress, and where it goes on.
@@ -59,6 +61,10 @@ void onBreak(int /*number*/) {
     breakJumpArmed = 0;
     siglongjmp(breakJump, 1);
   }
+}
+
+void onResize(int /*number*/) {
+  resizes = resizes + 1;
 }
 
 void onEnding(int number) {
@@ -195,6 +201,7 @@ void takeOverTerminalSignals() {
   }
   sigaddset(&all, SIGCONT);
   sigaddset(&all, SIGINT);
+  sigaddset(&all, SIGWINCH);
 
   struct sigaction ending {};
   ending.sa_handler = onEnding;
@@ -208,7 +215,7 @@ void takeOverTerminalSignals() {
   }
   takeOverLibrarySignals();
 
-  // Interrupted waits go on after a stop as if nothing had happened.
+  // Interrupted waits go on after a stop, or a resize, as if nothing had happened.
   struct sigaction stopping {};
   stopping.sa_handler = onStop;
   stopping.sa_mask = all;
@@ -221,6 +228,11 @@ void takeOverTerminalSignals() {
   continuing.sa_mask = all;
   continuing.sa_flags = SA_RESTART;
   takeOver(SIGCONT, continuing);
+  struct sigaction resizing {};
+  resizing.sa_handler = onResize;
+  resizing.sa_mask = all;
+  resizing.sa_flags = SA_RESTART;
+  takeOver(SIGWINCH, resizing);
 }
 
 }  // namespace
@@ -259,6 +271,10 @@ int breakCount() {
 
 void endByBreak() {
   endAtOnce(255);
+}
+
+int resizeCount() {
+  return resizes;
 }
 
 FileRequest::FileRequest() {

@@ -14,7 +14,7 @@
 /// - With a terminal, every signal that would end the program first gives the
 ///   terminal back, then ends it by that same signal, so that whoever started
 ///   it sees what ended it; a stop from outside gives the terminal back until
-///   the program continues.
+///   the program continues; a change of the window's size is noted.
 /// A signal that was ignored at the start (as under nohup) stays ignored.
 void takeOverSignals(bool terminal);
 
@@ -29,6 +29,9 @@ int breakCount();
 /// exit code 255 and no message of its own, after the terminal and the
 /// screen's waiting bytes have been given back.
 [[noreturn]] void endByBreak();
+
+/// The number of changes of the terminal window's size so far.
+int resizeCount();
 
 /// Marks the span of a file request that opens or reads: a break that comes
 /// during it, or that is still pending when it begins, ends the program at

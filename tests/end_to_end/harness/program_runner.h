@@ -200,6 +200,9 @@ class TerminalSession : public ProgramSession {
   /// Types one key and waits until the program has read all of its bytes, so that the next
   /// key arrives on its own, as when typed by hand.
   bool typeKey(std::string_view key);
+  /// Changes the window's size, as a terminal emulator does when its window is resized: the
+  /// kernel sends the program SIGWINCH. False when the terminal refuses it.
+  bool resize(unsigned short columns, unsigned short rows) const;
   /// Waits until the terminal's modes are such that `holds` is true of them.
   bool waitForModes(const std::function<bool(const termios&)>& holds,
                     std::chrono::milliseconds timeout = kStepTimeout);
