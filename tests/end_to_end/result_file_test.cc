@@ -146,17 +146,19 @@ struct SizeLimitCase {
 
 class FileSizeLimitTest : public ::testing::TestWithParam<std::tuple<SizeLimitCase, Terminal>> {};
 
-// The first block of the result file goes out when its 128th byte is written, within a line of
-// the listing: the disk takes the bytes up to the limit, and the short write is error 101, as on
-// a full disk; the signal of the limit ends nothing.
-TEST_P(FileSizeLimitTest, StopsWithError101AtTheFirstBlock) {
+// The result file goes out in blocks of 128 bytes, each when its last byte is written, within a
+// line of the listing. The disk takes the bytes up to the limit, not whole blocks, and the write
+// of the block that crosses it is short: error 101, as on a full disk, at that block. The signal
+// of the limit ends nothing.
+TEST_P(FileSizeLimitTest, StopsWithError101AtTheBlockThatCrossesTheLimit) {
   const auto& [sizeLimit, terminal] = GetParam();
   TestDirectory directory;
   directory.copySamples();
   RunOptions options;
   options.limits = {{RLIMIT_FSIZE, sizeLimit.limit}};
 
-  const std::string screen = linesThroughByte(sampleMassListing(), 128);
+  const std::size_t crossingBlockEnd = (sizeLimit.limit / 128 + 1) * 128;
+  const std::string screen = linesThroughByte(sampleMassListing(), crossingBlockEnd);
   const WholeRun run = runToEnd(directory, terminal, screen, 101, options);
 
   EXPECT_TRUE(showedReport(run, terminal, screen, 101));
@@ -169,6 +171,7 @@ TEST_P(FileSizeLimitTest, StopsWithError101AtTheFirstBlock) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, FileSizeLimitTest,
                          ::testing::Combine(::testing::Values(SizeLimitCase{"HundredBytes", 100},
+                                                              SizeLimitCase{"TwoHundredBytes", 200},
                                                               SizeLimitCase{"NoBytes", 0}),
                                             kAllTerminals),
                          [](const ::testing::TestParamInfo<FileSizeLimitTest::ParamType>& info) {

@@ -15,6 +15,7 @@
 #include "harness/program_runner.h"
 #include "harness/whole_run.h"
 #include "support/case_name.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -153,5 +154,25 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalNotEndingTest,
                          ::testing::Values(SignalCase{"FileSizeLimit", SIGXFSZ},
                                            SignalCase{"BrokenPipe", SIGPIPE}),
                          CaseName());
+
+// A job started with the break ignored (`trap '' INT`, a background job of a script) keeps it
+// ignored: Ctrl-C does nothing at all, and the wait goes on.
+TEST(IgnoredBreakTest, InheritedIgnoredBreakKeepsControlCIgnored) {
+  TerminalOptions options;
+  options.childSetup = [] { return std::signal(SIGINT, SIG_IGN) != SIG_ERR; };
+  WaitingProgram program(options);
+  ASSERT_TRUE(program.waitForTheWait());
+  TerminalSession& session = program.session();
+
+  session.type("\x03");
+  ASSERT_TRUE(session.typeKey("a"));
+  EXPECT_TRUE(session.waitForKeyWait()) << "the program no longer waits for a key";
+  session.type("\r");
+  const ProgramEnd& end = session.waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\na\r\n"));
+  EXPECT_TRUE(sameModes(session.modesAfter(), session.modesBefore()));
+}
 
 }  // namespace
