@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,13 @@ void resetSignals() {
     if (number != SIGKILL && number != SIGSTOP) {
       std::signal(number, SIG_DFL);
     }
+  }
+  // The C library's own real-time signals below SIGRTMIN, which its signal() refuses: a process
+  // started by posix_spawn, as make starts the test runner, has them ignored. An action of all
+  // zero bytes is the default one in the kernel's form on every architecture.
+  const unsigned char defaultAction[64] = {};
+  for (int number = 32; number < SIGRTMIN; ++number) {
+    syscall(SYS_rt_sigaction, number, defaultAction, nullptr, 64 / 8);
   }
   sigset_t none;
   sigemptyset(&none);
