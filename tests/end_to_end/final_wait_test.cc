@@ -48,7 +48,7 @@ std::vector<KeysCase> keysCases() {
     markedLetters.insert(markedLetters.end(), {"x", "\xCC\x81"});
     markedEcho += i == 79 ? "x\r\n\x1B[A\x1B[80Gx\xCC\x81\r\n" : "x\xCC\x81";
   }
-  markedLetters.push_back("y");  // the 127th character
+  markedLetters.emplace_back("y");  // the 127th character
   return {
       {"EchoesTypedCharacters", {"a", "b", " ", "c"}, "ab c"},
       {"KeepsAtMost126Characters", repeated("a", 130), fullLine},

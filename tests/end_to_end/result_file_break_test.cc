@@ -41,7 +41,8 @@ bool isResultFile(pid_t program, std::uint64_t descriptor) {
 class ResultFileBreakTest : public ::testing::TestWithParam<std::tuple<RequestCase, Terminal>> {};
 
 TEST_P(ResultFileBreakTest, BreakDuringTheRequestIsActedOnAfterItWithTheResultComplete) {
-  const auto& [request, terminal] = GetParam();
+  const RequestCase& request = std::get<0>(GetParam());
+  const Terminal terminal = std::get<1>(GetParam());
   TestDirectory directory;
   directory.copySamples();
   std::optional<PipeSession> withoutTerminal;

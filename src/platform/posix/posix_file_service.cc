@@ -43,7 +43,7 @@ ErrorNumber PosixFileService::openForReading(const char* name, FileHandle& handl
   flushScreenOutput();
   FileRequest request;
   handle = openRetrying(name, O_RDONLY | O_CLOEXEC);
-  return handle < 0 ? errorNumberFromErrno(errno) : 0;
+  return handle < 0 ? errorNumberFromErrno(errno) : ErrorNumber{0};
 }
 
 // The entry is looked at first, in place of the file it may lead to: a plain
@@ -88,15 +88,15 @@ ErrorNumber PosixFileService::createThroughLink(const char* name, FileHandle& ha
     return errorNumberOfCreation(errno);
   }
   struct stat opened {};
-  ErrorNumber error = 0;
-  if (::fstat(descriptor, &opened) != 0) {
-    error = errorNumberFromErrno(errno);
-  } else if (isInput(opened)) {
-    error = kAccessDenied;
-  } else if (S_ISREG(opened.st_mode) && opened.st_size > 0 && ::ftruncate(descriptor, 0) != 0) {
-    error = errorNumberFromErrno(errno);
+  const bool looked = ::fstat(descriptor, &opened) == 0;
+  if (looked && isInput(opened)) {
+    ::close(descriptor);
+    return kAccessDenied;
   }
-  if (error != 0) {
+  // Only a regular file has anything to empty; a FIFO or a device has not.
+  if (!looked ||
+      (S_ISREG(opened.st_mode) && opened.st_size > 0 && ::ftruncate(descriptor, 0) != 0)) {
+    ErrorNumber error = errorNumberFromErrno(errno);
     ::close(descriptor);
     return error;
   }

@@ -38,7 +38,7 @@ SystemCallTrace::~SystemCallTrace() {
   release();
 }
 
-int SystemCallTrace::waitForStop(std::chrono::steady_clock::time_point deadline) {
+int SystemCallTrace::waitForStop(std::chrono::steady_clock::time_point deadline) const {
   for (;;) {
     int status = 0;
     const pid_t found = waitpid(program_, &status, WNOHANG | __WALL);

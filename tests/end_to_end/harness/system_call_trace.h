@@ -44,7 +44,7 @@ class SystemCallTrace {
 
  private:
   /// Waits for the next stop of the program; its wait status, or -1 when none came in time.
-  int waitForStop(std::chrono::steady_clock::time_point deadline);
+  int waitForStop(std::chrono::steady_clock::time_point deadline) const;
 
   pid_t program_;
   bool traced_ = false;  ///< the program is traced and stopped
