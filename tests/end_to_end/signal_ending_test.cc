@@ -67,10 +67,15 @@ class SignalEndingTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalEndingTest, EndsByThatSignalWithTheTerminalGivenBack) {
   const SignalCase& signalCase = GetParam();
-  if (kUnderEmulator && signalCase.number >= SIGRTMIN && signalCase.number < SIGRTMIN + 2) {
+  if (kUnderEmulator && signalCase.number >= 32 && signalCase.number < SIGRTMIN + 2) {
     GTEST_SKIP() << "qemu's user mode passes each real-time signal on two lower than sent "
-                    "(SIGRTMIN + 2 arrives as the target's SIGRTMIN): SIGRTMIN and SIGRTMIN + 1 "
-                    "never reach the program as themselves";
+                    "(SIGRTMIN + 2 arrives as the target's SIGRTMIN) and keeps 32 and 33 for "
+                    "itself: 32, 33, SIGRTMIN and SIGRTMIN + 1 never reach the program as "
+                    "themselves";
+  }
+  if (kUnderEmulator && (signalCase.number == SIGILL || signalCase.number == SIGFPE)) {
+    GTEST_SKIP() << "qemu's user mode takes SIGILL and SIGFPE sent from outside for faults of "
+                    "its own translated code, and ends by SIGSEGV instead";
   }
   TerminalOptions options;
   // A program built with AddressSanitizer would otherwise take these signals from outside for
