@@ -1,0 +1,95 @@
+// Puts the page together into one HTML file that needs nothing else: the
+// page's own HTML, CSS and JavaScript, xterm.js and its CSS, the program's
+// JavaScript and WebAssembly, and the sample input files. Its
+// Content-Security-Policy allows the page's own inline scripts (by their
+// hashes), inline styles and WebAssembly, and no request of any kind.
+//
+//   node web/build_page.mjs --program=build-web/protein-report.js --output=build-web/protein-report.html
+//
+// The WebAssembly is taken from beside the program's JavaScript (.wasm).
+import {createHash} from 'node:crypto';
+import {readFileSync, renameSync, writeFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const sourceDir = dirname(dirname(fileURLToPath(import.meta.url)));
+const options = Object.fromEntries(process.argv.slice(2).map((argument) => {
+  const match = /^--([a-z-]+)=(.*)$/.exec(argument);
+  if (!match) fail(`unknown argument ${argument}`);
+  return [match[1], match[2]];
+}));
+for (const required of ['program', 'output']) {
+  if (!options[required]) fail(`--${required}= is missing`);
+}
+const xtermDir = options.xterm ?? join(sourceDir, 'node_modules', '@xterm', 'xterm');
+
+function fail(message) {
+  console.error(`build_page: ${message}`);
+  process.exit(1);
+}
+
+function read(path) {
+  return readFileSync(path, 'utf8');
+}
+
+/// Script text as it may stand inside <script>: nothing in it may end the element early.
+function scriptText(text, what) {
+  if (/<\/script|<!--/i.test(text)) fail(`${what} holds "</script" or "<!--"`);
+  return text;
+}
+
+/// xterm.js as a classic script that defines `Terminal`. Its package's
+/// ECMAScript module is the smaller build, and ends in one export.
+function xtermScript() {
+  const text = read(join(xtermDir, 'lib', 'xterm.mjs'));
+  const ending = /export\s*\{\s*([A-Za-z_$][\w$]*)\s+as\s+Terminal\s*\}\s*;?\s*(\/\/# sourceMappingURL=\S*\s*)?$/;
+  const match = ending.exec(text);
+  if (!match) fail('xterm.mjs does not end in its export of Terminal');
+  return `var Terminal = (function () {\n'use strict';\n${text.slice(0, match.index)}\n` +
+      `return ${match[1]};\n})();\n`;
+}
+
+function hashOf(text) {
+  return `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+}
+
+const program = options.program;
+const wasm = readFileSync(program.replace(/\.js$/, '.wasm'));
+const licence = read(join(xtermDir, 'LICENSE'));
+if (licence.includes('--')) fail('the licence of xterm.js would end its HTML comment');
+
+const samples = {};
+for (const name of ['aminosav.txt', 'bsa.txt']) {
+  samples[name] = readFileSync(join(sourceDir, 'examples', name)).toString('base64');
+}
+
+const scripts = {
+  XTERM_JS: scriptText(xtermScript(), 'xterm.js'),
+  PROGRAM_JS: scriptText(read(program), 'the program'),
+  PAGE_JS: scriptText(read(join(sourceDir, 'web', 'page.js')), 'page.js'),
+};
+const contentSecurityPolicy = [
+  "default-src 'none'",
+  `script-src ${Object.values(scripts).map(hashOf).join(' ')} 'wasm-unsafe-eval'`,
+  "style-src 'unsafe-inline'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+
+const pieces = {
+  CONTENT_SECURITY_POLICY: contentSecurityPolicy,
+  XTERM_CSS: read(join(xtermDir, 'css', 'xterm.css')),
+  PAGE_CSS: read(join(sourceDir, 'web', 'page.css')),
+  SAMPLE_FILES: JSON.stringify(samples),
+  PROGRAM_WASM: wasm.toString('base64'),
+  XTERM_LICENSE: `xterm.js ${JSON.parse(read(join(xtermDir, 'package.json'))).version}\n\n${licence}`,
+  ...scripts,
+};
+const template = read(join(sourceDir, 'web', 'protein-report.html'));
+const page = template.replace(/@([A-Z_]+)@/g, (placeholder, name) => {
+  if (!(name in pieces)) fail(`the page has an unknown piece ${placeholder}`);
+  return pieces[name];
+});
+// Whole or not at all: a build that fails leaves no half page behind.
+writeFileSync(`${options.output}.new`, page);
+renameSync(`${options.output}.new`, options.output);

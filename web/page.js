@@ -1,0 +1,221 @@
+// The page around the program: the two input files, the runs in the
+// terminal, the result file to download and the status line.
+'use strict';
+
+(function () {
+  const inputNames = ['aminosav.txt', 'bsa.txt'];
+
+  // The PC's screen: its columns and rows never change; the font fits them to the window.
+  const terminal = new Terminal({
+    cols: 80,
+    rows: 25,
+    scrollback: 1000,
+    fontFamily: '"DejaVu Sans Mono", Consolas, "Liberation Mono", Menlo, monospace',
+    fontSize: 16,
+    // The accents of capital letters need more than the default line height.
+    lineHeight: 1.15,
+    cursorBlink: false,
+  });
+  const screenBox = document.getElementById('terminal');
+  terminal.open(screenBox);
+  window.proteinReport = {terminal: terminal};
+
+  /// The font size at which the terminal fills the window's width, without
+  /// running below the window's bottom.
+  function fitFont() {
+    const screen = screenBox.querySelector('.xterm-screen');
+    for (let attempt = 0; attempt < 3; ++attempt) {
+      const size = terminal.options.fontSize;
+      const shown = screen.getBoundingClientRect();
+      if (shown.width === 0) return;
+      const bodyStyle = getComputedStyle(document.body);
+      const room = document.body.clientWidth - parseFloat(bodyStyle.paddingLeft) -
+          parseFloat(bodyStyle.paddingRight) - 8;
+      const otherHeight = document.documentElement.scrollHeight - shown.height;
+      const heightRoom = Math.max(window.innerHeight - otherHeight, 0);
+      const scale = Math.min(room / shown.width, heightRoom / shown.height);
+      const fitted = Math.max(6, Math.min(40, Math.floor(size * scale * 4) / 4));
+      if (fitted === size) return;
+      terminal.options.fontSize = fitted;
+    }
+  }
+  window.addEventListener('resize', fitFont);
+
+  function bytesOfBase64(text) {
+    const binary = atob(text.trim());
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // The program's WebAssembly, compiled once; each run is a fresh instance of it.
+  const program = WebAssembly.compile(
+      bytesOfBase64(document.getElementById('program-wasm').textContent));
+
+  // The samples, chosen until the user chooses otherwise.
+  const samples = new Map();
+  const sampleTexts = JSON.parse(document.getElementById('sample-files').textContent);
+  for (const name of inputNames) samples.set(name, bytesOfBase64(sampleTexts[name]));
+
+  // What is chosen for each input file: {source, description}; a name left
+  // out is no file at all.
+  const chosen = new Map();
+  const rows = new Map();
+  for (const row of document.querySelectorAll('.file-row')) rows.set(row.dataset.name, row);
+
+  function choose(name, source, description) {
+    const row = rows.get(name);
+    if (source) {
+      chosen.set(name, {source: source, description: description});
+    } else {
+      chosen.delete(name);
+    }
+    row.querySelector('.chosen').textContent =
+        source ? description : 'nincs fájl: a program nem fogja megtalálni';
+  }
+  function chooseSample(name) {
+    choose(name, samples.get(name), 'a minta (examples/' + name + ')');
+  }
+  function chooseFile(name, file) {
+    choose(name, file, file.name + ' (' + file.size + ' bájt)');
+  }
+
+  for (const [name, row] of rows) {
+    const input = row.querySelector('input[type=file]');
+    input.addEventListener('change', function () {
+      if (input.files.length > 0) {
+        chooseFile(name, input.files[0]);
+      } else {
+        choose(name, null);
+      }
+    });
+    row.querySelector('.sample').addEventListener('click', function () {
+      input.value = '';
+      chooseSample(name);
+    });
+    row.querySelector('.none').addEventListener('click', function () {
+      input.value = '';
+      choose(name, null);
+    });
+    chooseSample(name);
+  }
+
+  // Files dropped on the page, taken by their names.
+  const dropMessage = document.getElementById('drop-message');
+  document.addEventListener('dragover', function (event) {
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', function (event) {
+    if (event.relatedTarget === null) document.body.classList.remove('dragging');
+  });
+  document.addEventListener('drop', function (event) {
+    event.preventDefault();
+    document.body.classList.remove('dragging');
+    const refused = [];
+    for (const file of event.dataTransfer.files) {
+      if (inputNames.includes(file.name)) {
+        rows.get(file.name).querySelector('input[type=file]').value = '';
+        chooseFile(file.name, file);
+      } else {
+        refused.push('„' + file.name + '”');
+      }
+    }
+    dropMessage.textContent = refused.length === 0 ? '' :
+        'Nem használható: ' + refused.join(', ') + '. Csak aminosav.txt és bsa.txt nevű ' +
+        'fájl húzható ide; ' + (refused.length === 1 ? 'ez' : 'ezek') + ' nem változtatott semmit.';
+  });
+
+  const status = document.getElementById('status');
+  const download = document.getElementById('download');
+
+  /// Offers the result file's bytes for download.
+  function offerResultFile(file) {
+    if (download.href) URL.revokeObjectURL(download.href);
+    download.href = URL.createObjectURL(new Blob([file.bytes], {type: 'text/plain'}));
+    download.hidden = false;
+  }
+
+  function withdrawResultFile() {
+    download.hidden = true;
+    if (download.href) URL.revokeObjectURL(download.href);
+    download.removeAttribute('href');
+  }
+
+  let current = null;  // the run under way or ended last
+
+  /// Calls `then` once the terminal shows all that `run` has written, if `run` is still the
+  /// page's run: the status line never runs ahead of the screen.
+  function afterScreen(run, then) {
+    terminal.write('', function () {
+      if (current === run) then();
+    });
+  }
+
+  /// Starts a run of the program on the files chosen now; one still under way is abandoned.
+  function startRun() {
+    if (current && !current.ended) current.module.retire();
+    withdrawResultFile();
+    // Clears the screen and its scrollback, after whatever the terminal still has to show.
+    terminal.write('\x1bc');
+    status.textContent = 'A program fut.';
+    const run = {ended: false, standardOutput: ''};
+    const decoder = new TextDecoder();
+    const inputFiles = new Map();
+    for (const [name, file] of chosen) inputFiles.set(name, file.source);
+    run.module = {
+      instantiateWasm: function (imports, receiveInstance) {
+        program.then(function (compiled) { return WebAssembly.instantiate(compiled, imports); })
+            .then(function (instance) { receiveInstance(instance); });
+        return {};
+      },
+      inputFiles: inputFiles,
+      showOnTerminal: function (bytes) { terminal.write(bytes); },
+      writeStandardOutput: function (bytes) {
+        run.standardOutput += decoder.decode(bytes, {stream: true});
+      },
+      resultFileClosed: function () { offerResultFile(run.module.resultFile()); },
+      onKeyWait: function () {
+        afterScreen(run, function () {
+          if (!run.ended) status.textContent = 'A program az Enter billentyűre vár.';
+        });
+      },
+      onRunEnd: function (code) {
+        run.ended = true;
+        const result = run.module.resultFile();
+        if (result) offerResultFile(result);
+        const report = run.standardOutput.trim();
+        afterScreen(run, function () {
+          status.textContent = 'Kilépési kód: ' + code + (report ? '. ' + report : '');
+        });
+        terminal.focus();
+      },
+    };
+    // The run reports its own end; the promise that this gives is of no more use.
+    createProteinReport(run.module);
+    current = run;
+    terminal.focus();
+  }
+
+  // The terminal's keys, and what is pasted on it, go to the run while it lasts.
+  terminal.onData(function (text) {
+    if (current && !current.ended) current.module.typeText(text);
+  });
+  // Ctrl-Break, which xterm.js gives no character for, is the break key too.
+  terminal.attachCustomKeyEventHandler(function (event) {
+    if (event.type === 'keydown' && (event.key === 'Cancel' || (event.ctrlKey && event.code === 'Pause'))) {
+      if (current && !current.ended) current.module.pressBreak();
+      return false;
+    }
+    return true;
+  });
+
+  document.getElementById('run').addEventListener('click', startRun);
+  document.getElementById('screen-reader').addEventListener('change', function (event) {
+    terminal.options.screenReaderMode = event.target.checked;
+  });
+
+  fitFont();
+  startRun();
+})();
