@@ -14,7 +14,6 @@ target_link_options(protein-report PRIVATE
   -sDYNAMIC_EXECUTION=0
   -sTOTAL_STACK=65536
   -sINITIAL_MEMORY=1048576
-  -sASSERTIONS=1
   "-sINCOMING_MODULE_JS_API=[instantiateWasm]")
 
 find_program(PROTEIN_REPORT_NODE node REQUIRED)
@@ -35,6 +34,7 @@ add_custom_command(
           ${PROJECT_SOURCE_DIR}/web/page.js
           ${PROJECT_SOURCE_DIR}/examples/aminosav.txt
           ${PROJECT_SOURCE_DIR}/examples/bsa.txt
+          ${PROJECT_SOURCE_DIR}/src/platform/pc_console/character_width.cc
           ${PROTEIN_REPORT_XTERM}/package.json
   COMMENT "The page: protein-report.html"
   VERBATIM)

@@ -1,6 +1,7 @@
 // Puts the page together into one HTML file that needs nothing else: the
 // page's own HTML, CSS and JavaScript, xterm.js and its CSS, the program's
-// JavaScript and WebAssembly, and the sample input files. Its
+// JavaScript and WebAssembly, the sample input files, and the table of the
+// characters that the program counts two columns for. Its
 // Content-Security-Policy allows the page's own inline scripts (by their
 // hashes), inline styles and WebAssembly, and no request of any kind.
 //
@@ -58,6 +59,18 @@ const wasm = readFileSync(program.replace(/\.js$/, '.wasm'));
 const licence = read(join(xtermDir, 'LICENSE'));
 if (licence.includes('--')) fail('the licence of xterm.js would end its HTML comment');
 
+/// The program's wide characters, [first, last] code point ranges, from the table that its
+/// console counts the columns of typed characters by: the page's terminal counts them alike.
+function wideCharacters() {
+  const source = read(join(sourceDir, 'src', 'platform', 'pc_console', 'character_width.cc'));
+  const table = /kWideCharacters\[\] = \{([^;]*)\};/.exec(source);
+  if (!table) fail('character_width.cc has no table kWideCharacters');
+  const ranges = Array.from(table[1].matchAll(/\{\s*(0x[0-9A-Fa-f]+),\s*(0x[0-9A-Fa-f]+)\s*\}/g),
+                            (range) => [Number(range[1]), Number(range[2])]);
+  if (ranges.length === 0) fail('the table kWideCharacters of character_width.cc is empty');
+  return ranges;
+}
+
 const samples = {};
 for (const name of ['aminosav.txt', 'bsa.txt']) {
   samples[name] = readFileSync(join(sourceDir, 'examples', name)).toString('base64');
@@ -81,6 +94,7 @@ const pieces = {
   XTERM_CSS: read(join(xtermDir, 'css', 'xterm.css')),
   PAGE_CSS: read(join(sourceDir, 'web', 'page.css')),
   SAMPLE_FILES: JSON.stringify(samples),
+  WIDE_CHARACTERS: JSON.stringify(wideCharacters()),
   PROGRAM_WASM: wasm.toString('base64'),
   XTERM_LICENSE: `xterm.js ${JSON.parse(read(join(xtermDir, 'package.json'))).version}\n\n${licence}`,
   ...scripts,

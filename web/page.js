@@ -15,7 +15,34 @@
     // The accents of capital letters need more than the default line height.
     lineHeight: 1.15,
     cursorBlink: false,
+    // For the columns of characters, below.
+    allowProposedApi: true,
   });
+
+  // The terminal counts the columns of characters as the program does: two for the wide
+  // characters of the East Asian scripts and for emoji, one for every other, each character
+  // in cells of its own. Otherwise the program's echo and its erasing would lose their place.
+  const wideCharacters = JSON.parse(document.getElementById('wide-characters').textContent);
+  function columnsOf(codePoint) {
+    let low = 0;
+    let high = wideCharacters.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (wideCharacters[middle][1] < codePoint) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low < wideCharacters.length && wideCharacters[low][0] <= codePoint ? 2 : 1;
+  }
+  terminal.unicode.register({
+    version: 'protein-report',
+    wcwidth: columnsOf,
+    // xterm.js keeps a character's width in bits 1 and 2; bit 0 would join it to the one before.
+    charProperties: function (codePoint) { return columnsOf(codePoint) << 1; },
+  });
+  terminal.unicode.activeVersion = 'protein-report';
   const screenBox = document.getElementById('terminal');
   terminal.open(screenBox);
   window.proteinReport = {terminal: terminal};
