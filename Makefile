@@ -6,8 +6,10 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 WINDOWS_DIR ?= build-windows
+WEB_DIR ?= build-web
 
-.PHONY: all build run test sanitize tidy fuzz bench windows windows-build package clean
+.PHONY: all build run test sanitize tidy fuzz bench bench-web windows windows-build web web-build \
+  package clean
 
 all: build
 
@@ -34,11 +36,15 @@ sanitize:
 MINGW_CXX_INCLUDES = $(shell echo | x86_64-w64-mingw32-g++-posix -x c++ -E -v - 2>&1 | \
   sed -n '/<...> search starts/,/End of search/p' | grep 'include/c++')
 
+# Emscripten's C and C++ headers, which clang finds only when told.
+EMSCRIPTEN_SYSROOT = $(shell em-config CACHE 2>/dev/null)/sysroot
+
 # clang-tidy on every source file of the build, with the checks of .clang-tidy; fails on a finding.
-# The Windows sources too, once the Windows build is configured: with its commands, for Windows.
+# The Windows sources too, once the Windows build is configured: with its commands, for Windows;
+# and the browser's once the browser build is configured, for WebAssembly.
 tidy: $(BUILD_DIR)/CMakeCache.txt
 	git ls-files '*.cc' ':!fuzz/*' ':!src/platform/windows/*' ':!src/windows_main.cc' \
-	  ':!tests/windows/*' | \
+	  ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	if [ -f $(WINDOWS_DIR)/compile_commands.json ]; then \
 	  git ls-files 'src/platform/windows/*.cc' src/windows_main.cc | xargs -P $(JOBS) -n 1 clang-tidy -p $(WINDOWS_DIR) \
@@ -46,6 +52,11 @@ tidy: $(BUILD_DIR)/CMakeCache.txt
 	    $(addprefix --extra-arg=-isystem,$(MINGW_CXX_INCLUDES)) && \
 	  git ls-files 'tests/windows/*.cc' | \
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WINDOWS_DIR)/end-to-end --quiet; \
+	fi
+	if [ -f $(WEB_DIR)/compile_commands.json ]; then \
+	  git ls-files 'src/platform/browser/*.cc' src/browser_main.cc | \
+	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WEB_DIR) --quiet \
+	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(EMSCRIPTEN_SYSROOT); \
 	fi
 
 # The whole program on fuzzed input files for FUZZ_SECONDS; fails on a finding.
@@ -63,6 +74,12 @@ fuzz:
 # benchmark, not a test.
 bench: build
 	BUILD_DIR=$(BUILD_DIR) bench/run
+	$(MAKE) bench-web
+
+# The browser build's cost: the page's sizes, and in headless Chromium the time to the report's
+# last line against a page that holds only the terminal widget and writes the same text into it.
+bench-web: web-build
+	node bench/web_page.mjs $(WEB_DIR)/protein-report.html
 
 # The Windows console program, cross-built with MinGW-w64, and its tests under wine.
 $(WINDOWS_DIR)/CMakeCache.txt:
@@ -75,10 +92,32 @@ windows-build: $(WINDOWS_DIR)/CMakeCache.txt
 windows: windows-build
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
-# A Debian package of the POSIX build and a zip of the Windows build.
-package: build windows-build
+# The program in a web browser: one HTML file, built with emscripten; its unit tests under node
+# and its end-to-end tests in headless Chromium, which compare it with the POSIX build.
+# emscripten's JavaScript tools need Debian's acorn, which node finds only when told.
+web web-build bench-web: export NODE_PATH = /usr/share/nodejs
+
+# The page's JavaScript packages, as package-lock.json pins them.
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci
+
+$(WEB_DIR)/CMakeCache.txt: | node_modules/.package-lock.json
+	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) \
+	  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
+
+web-build: $(WEB_DIR)/CMakeCache.txt node_modules/.package-lock.json
+	cmake --build $(WEB_DIR) -j $(JOBS)
+
+web: build web-build
+	ctest --test-dir $(WEB_DIR) --output-on-failure -j $(JOBS)
+
+# A Debian package of the POSIX build, a zip of the Windows build with the browser's page in
+# it, and the page under its version's name.
+package: build windows-build web-build
 	cd $(BUILD_DIR) && cpack
 	cd $(WINDOWS_DIR) && cpack
+	cmake --build $(WEB_DIR) --target protein-report-versioned-page
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WEB_DIR)

@@ -29,6 +29,7 @@ add_custom_command(
           --program=$<TARGET_FILE:protein-report> --output=${PROTEIN_REPORT_PAGE}
   DEPENDS protein-report
           ${PROJECT_SOURCE_DIR}/web/build_page.mjs
+          ${PROJECT_SOURCE_DIR}/web/xterm_script.mjs
           ${PROJECT_SOURCE_DIR}/web/protein-report.html
           ${PROJECT_SOURCE_DIR}/web/page.css
           ${PROJECT_SOURCE_DIR}/web/page.js
@@ -38,4 +39,12 @@ add_custom_command(
           ${PROTEIN_REPORT_XTERM}/package.json
   COMMENT "The page: protein-report.html"
   VERBATIM)
-add_custom_target(protein-report-page ALL DEPENDS ${PROTEIN_REPORT_PAGE})
+# xterm.js's licence, which travels with the page in the packages too (it is in the page).
+set(PROTEIN_REPORT_XTERM_LICENSE ${CMAKE_BINARY_DIR}/xterm.js-LICENSE.txt)
+add_custom_command(
+  OUTPUT ${PROTEIN_REPORT_XTERM_LICENSE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROTEIN_REPORT_XTERM}/LICENSE ${PROTEIN_REPORT_XTERM_LICENSE}
+  DEPENDS ${PROTEIN_REPORT_XTERM}/LICENSE
+  VERBATIM)
+add_custom_target(protein-report-page ALL
+                  DEPENDS ${PROTEIN_REPORT_PAGE} ${PROTEIN_REPORT_XTERM_LICENSE})

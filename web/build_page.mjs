@@ -13,6 +13,8 @@ import {readFileSync, renameSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
+import {xtermScript} from './xterm_script.mjs';
+
 const sourceDir = dirname(dirname(fileURLToPath(import.meta.url)));
 const options = Object.fromEntries(process.argv.slice(2).map((argument) => {
   const match = /^--([a-z-]+)=(.*)$/.exec(argument);
@@ -37,17 +39,6 @@ function read(path) {
 function scriptText(text, what) {
   if (/<\/script|<!--/i.test(text)) fail(`${what} holds "</script" or "<!--"`);
   return text;
-}
-
-/// xterm.js as a classic script that defines `Terminal`. Its package's
-/// ECMAScript module is the smaller build, and ends in one export.
-function xtermScript() {
-  const text = read(join(xtermDir, 'lib', 'xterm.mjs'));
-  const ending = /export\s*\{\s*([A-Za-z_$][\w$]*)\s+as\s+Terminal\s*\}\s*;?\s*(\/\/# sourceMappingURL=\S*\s*)?$/;
-  const match = ending.exec(text);
-  if (!match) fail('xterm.mjs does not end in its export of Terminal');
-  return `var Terminal = (function () {\n'use strict';\n${text.slice(0, match.index)}\n` +
-      `return ${match[1]};\n})();\n`;
 }
 
 function hashOf(text) {
@@ -77,7 +68,7 @@ for (const name of ['aminosav.txt', 'bsa.txt']) {
 }
 
 const scripts = {
-  XTERM_JS: scriptText(xtermScript(), 'xterm.js'),
+  XTERM_JS: scriptText(xtermScript(xtermDir), 'xterm.js'),
   PROGRAM_JS: scriptText(read(program), 'the program'),
   PAGE_JS: scriptText(read(join(sourceDir, 'web', 'page.js')), 'page.js'),
 };

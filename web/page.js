@@ -5,15 +5,82 @@
 (function () {
   const inputNames = ['aminosav.txt', 'bsa.txt'];
 
+  function bytesOfBase64(text) {
+    const binary = atob(text.trim());
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // The program's WebAssembly, compiled once; each run is a fresh instance of it. Both are
+  // made at once, small as the program is, so that a run goes as far as it can before the
+  // page gives the browser back its turn: on opening, before the page has even loaded.
+  const program = new WebAssembly.Module(
+      bytesOfBase64(document.getElementById('program-wasm').textContent));
+
+  const screenBox = document.getElementById('terminal');
+  const fontFamily = '"DejaVu Sans Mono", Consolas, "Liberation Mono", Menlo, monospace';
+  // The accents of capital letters need more than the default line height.
+  const lineHeight = 1.15;
+
+  /// The room that the window leaves the terminal's screen, in CSS pixels, when the screen
+  /// is `screenWidth` by `screenHeight` now.
+  function screenRoom(screenWidth, screenHeight) {
+    const bodyStyle = getComputedStyle(document.body);
+    const boxStyle = getComputedStyle(screenBox);
+    return {
+      width: document.body.clientWidth - parseFloat(bodyStyle.paddingLeft) -
+          parseFloat(bodyStyle.paddingRight) - parseFloat(boxStyle.paddingLeft) -
+          parseFloat(boxStyle.paddingRight),
+      // Down to the end of the status line and the download link; the footer may scroll.
+      height: Math.max(window.innerHeight - (document.querySelector('main').getBoundingClientRect()
+                                                 .bottom + window.scrollY - screenHeight),
+                       0),
+    };
+  }
+
+  /// A font size in quarter points, within what stays readable.
+  function fontSizeOf(size) {
+    return Math.max(6, Math.min(40, Math.floor(size * 4) / 4));
+  }
+
+  /// The font size at which the 80 columns fill the window's width without the 25 rows
+  /// running below its bottom, from the font's own measures: the terminal is drawn once, at
+  /// that size.
+  function fittingFontSize() {
+    const probe = document.createElement('canvas').getContext('2d');
+    probe.font = '100px ' + fontFamily;
+    const measures = probe.measureText('W');
+    const pixels = window.devicePixelRatio || 1;
+    // As the terminal sizes its cells: the character's height in whole device pixels, the
+    // row's after the line height, rounded down.
+    const screenAt = function (size) {
+      const characterHeight = Math.ceil(
+          (measures.fontBoundingBoxAscent + measures.fontBoundingBoxDescent) / 100 * size * pixels);
+      return {
+        width: 80 * measures.width / 100 * size,
+        height: 25 * Math.floor(characterHeight * lineHeight) / pixels,
+      };
+    };
+    const room = screenRoom(0, 0);
+    const estimate = screenAt(100);
+    let size = fontSizeOf(100 * Math.min(room.width / estimate.width,
+                                         room.height / estimate.height));
+    for (;;) {
+      const screen = screenAt(size);
+      if (size <= 6 || (screen.width <= room.width && screen.height <= room.height)) return size;
+      size -= 0.25;
+    }
+  }
+
   // The PC's screen: its columns and rows never change; the font fits them to the window.
   const terminal = new Terminal({
     cols: 80,
     rows: 25,
     scrollback: 1000,
-    fontFamily: '"DejaVu Sans Mono", Consolas, "Liberation Mono", Menlo, monospace',
-    fontSize: 16,
-    // The accents of capital letters need more than the default line height.
-    lineHeight: 1.15,
+    fontFamily: fontFamily,
+    fontSize: fittingFontSize(),
+    lineHeight: lineHeight,
     cursorBlink: false,
     // For the columns of characters, below.
     allowProposedApi: true,
@@ -43,41 +110,24 @@
     charProperties: function (codePoint) { return columnsOf(codePoint) << 1; },
   });
   terminal.unicode.activeVersion = 'protein-report';
-  const screenBox = document.getElementById('terminal');
   terminal.open(screenBox);
   window.proteinReport = {terminal: terminal};
 
-  /// The font size at which the terminal fills the window's width, without
-  /// running below the window's bottom.
+  /// Fits the font to the window again, as the terminal now measures it.
   function fitFont() {
     const screen = screenBox.querySelector('.xterm-screen');
     for (let attempt = 0; attempt < 3; ++attempt) {
       const size = terminal.options.fontSize;
       const shown = screen.getBoundingClientRect();
       if (shown.width === 0) return;
-      const bodyStyle = getComputedStyle(document.body);
-      const room = document.body.clientWidth - parseFloat(bodyStyle.paddingLeft) -
-          parseFloat(bodyStyle.paddingRight) - 8;
-      const otherHeight = document.documentElement.scrollHeight - shown.height;
-      const heightRoom = Math.max(window.innerHeight - otherHeight, 0);
-      const scale = Math.min(room / shown.width, heightRoom / shown.height);
-      const fitted = Math.max(6, Math.min(40, Math.floor(size * scale * 4) / 4));
+      const room = screenRoom(shown.width, shown.height);
+      const fitted = fontSizeOf(size * Math.min(room.width / shown.width,
+                                                room.height / shown.height));
       if (fitted === size) return;
       terminal.options.fontSize = fitted;
     }
   }
   window.addEventListener('resize', fitFont);
-
-  function bytesOfBase64(text) {
-    const binary = atob(text.trim());
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
-  }
-
-  // The program's WebAssembly, compiled once; each run is a fresh instance of it.
-  const program = WebAssembly.compile(
-      bytesOfBase64(document.getElementById('program-wasm').textContent));
 
   // The samples, chosen until the user chooses otherwise.
   const samples = new Map();
@@ -172,9 +222,31 @@
 
   let current = null;  // the run under way or ended last
 
+  // What the program shows, gathered into one write to the terminal for each stretch of
+  // the program's work: the terminal takes few large writes more cheaply than many small ones.
+  let gathered = [];
+  function showOnTerminal(bytes) {
+    if (gathered.length === 0) queueMicrotask(writeGathered);
+    gathered.push(bytes);
+  }
+  function writeGathered() {
+    if (gathered.length === 0) return;
+    let length = 0;
+    for (const bytes of gathered) length += bytes.length;
+    const all = new Uint8Array(length);
+    let at = 0;
+    for (const bytes of gathered) {
+      all.set(bytes, at);
+      at += bytes.length;
+    }
+    gathered = [];
+    terminal.write(all);
+  }
+
   /// Calls `then` once the terminal shows all that `run` has written, if `run` is still the
   /// page's run: the status line never runs ahead of the screen.
   function afterScreen(run, then) {
+    writeGathered();
     terminal.write('', function () {
       if (current === run) then();
     });
@@ -184,8 +256,12 @@
   function startRun() {
     if (current && !current.ended) current.module.retire();
     withdrawResultFile();
-    // Clears the screen and its scrollback, after whatever the terminal still has to show.
-    terminal.write('\x1bc');
+    // Clears the screen and its scrollback, after whatever the terminal still has to show;
+    // the first run has a fresh one.
+    if (current) {
+      writeGathered();
+      terminal.write('\x1bc');
+    }
     status.textContent = 'A program fut.';
     const run = {ended: false, standardOutput: ''};
     const decoder = new TextDecoder();
@@ -193,12 +269,12 @@
     for (const [name, file] of chosen) inputFiles.set(name, file.source);
     run.module = {
       instantiateWasm: function (imports, receiveInstance) {
-        program.then(function (compiled) { return WebAssembly.instantiate(compiled, imports); })
-            .then(function (instance) { receiveInstance(instance); });
-        return {};
+        const instance = new WebAssembly.Instance(program, imports);
+        receiveInstance(instance);
+        return instance.exports;
       },
       inputFiles: inputFiles,
-      showOnTerminal: function (bytes) { terminal.write(bytes); },
+      showOnTerminal: showOnTerminal,
       writeStandardOutput: function (bytes) {
         run.standardOutput += decoder.decode(bytes, {stream: true});
       },
@@ -219,9 +295,10 @@
         terminal.focus();
       },
     };
-    // The run reports its own end; the promise that this gives is of no more use.
-    createProteinReport(run.module);
     current = run;
+    // The run goes on to its first wait at once, and reports its own end; the promise that
+    // this gives is of no more use.
+    createProteinReport(run.module);
     terminal.focus();
   }
 
@@ -229,10 +306,13 @@
   terminal.onData(function (text) {
     if (current && !current.ended) current.module.typeText(text);
   });
-  // Ctrl-Break, which xterm.js gives no character for, is the break key too.
   terminal.attachCustomKeyEventHandler(function (event) {
-    if (event.type === 'keydown' && (event.key === 'Cancel' || (event.ctrlKey && event.code === 'Pause'))) {
-      if (current && !current.ended) current.module.pressBreak();
+    // Tab, which the program ignores, leaves the terminal for the page's controls, as in the
+    // rest of the page: the keyboard alone reaches them.
+    if (event.key === 'Tab') return false;
+    // Ctrl-Break, which xterm.js gives no character for, is the break key too.
+    if (event.key === 'Cancel' || (event.ctrlKey && event.code === 'Pause')) {
+      if (event.type === 'keydown' && current && !current.ended) current.module.pressBreak();
       return false;
     }
     return true;
@@ -243,6 +323,14 @@
     terminal.options.screenReaderMode = event.target.checked;
   });
 
-  fitFont();
   startRun();
+  // A screen that the font's measures misjudged runs past the window: it is fitted again,
+  // once it has been drawn.
+  requestAnimationFrame(function () {
+    setTimeout(function () {
+      const shown = screenBox.querySelector('.xterm-screen').getBoundingClientRect();
+      const room = screenRoom(shown.width, shown.height);
+      if (shown.width > room.width || shown.height > room.height) fitFont();
+    });
+  });
 })();

@@ -24,7 +24,7 @@ const keyCases = [
   {name: 'Backspace erases a character that filled its row',
    keys: [a(80), 'Backspace', 'z'], echo: [a(79) + 'z']},
   {name: 'keys that give no character are ignored',
-   keys: ['a', 'ArrowUp', 'F1', 'Home', 'PageDown', 'Delete', 'Tab', 'Control+z', 'b'],
+   keys: ['a', 'ArrowUp', 'F1', 'Home', 'PageDown', 'Delete', 'Control+z', 'Control+a', 'b'],
    echo: ['ab']},
   {name: 'an accented letter is one character', keys: [a(79), 'é', a(50)],
    echo: [a(79) + 'é', a(46)]},

@@ -2,7 +2,8 @@
 // compares the page with what the program does on Linux. It runs without a terminal, in a
 // session of its own, so that it shows its screen on standard output.
 import {spawn, spawnSync} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync,
+        writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -22,7 +23,8 @@ export function posixProgram() {
   return program;
 }
 
-/// What stands under a name in the run's directory: bytes for a file, `directory` or `fifo`.
+/// What stands under a name in the run's directory: bytes for a file, `directory`, `fifo`, or
+/// {linkTo: path} for a symbolic link to a file elsewhere.
 export const directory = Symbol('a directory');
 export const fifo = Symbol('a FIFO that nobody writes');
 
@@ -31,7 +33,7 @@ export const fifo = Symbol('a FIFO that nobody writes');
 ///   screen      its standard output without the error report: the screen's UTF-8 text
 ///   errorReport the error report's line without its line end; '' when there is none
 ///   resultFile  the bytes of eredmeny.txt
-/// `files`: name → bytes, `directory` or `fifo`; the samples where nothing is given, no file
+/// `files`: name → what stands under it (above); the samples where nothing is given, no file
 /// where null is given. `interruptAt`: text of the screen at which Ctrl-C (SIGINT) comes;
 /// otherwise the final wait ends at the end of standard input.
 export async function runPosix(files, {interruptAt} = {}) {
@@ -46,6 +48,8 @@ export async function runPosix(files, {interruptAt} = {}) {
         mkdirSync(join(place, name));
       } else if (content === fifo) {
         spawnSync('mkfifo', [join(place, name)], {stdio: 'inherit'});
+      } else if (content.linkTo) {
+        symlinkSync(content.linkTo, join(place, name));
       } else {
         writeFileSync(join(place, name), content);
       }

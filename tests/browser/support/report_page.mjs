@@ -68,6 +68,29 @@ export class ReportPage {
     }
   }
 
+  /// Drops files on the terminal, as a file manager does: name → bytes (a binary string).
+  async drop(files) {
+    const payload = Object.entries(files).map(
+        ([name, content]) => [name, Buffer.from(content, 'latin1').toString('base64')]);
+    await this.page.evaluate((dropped) => {
+      const transfer = new DataTransfer();
+      for (const [name, base64] of dropped) {
+        const bytes = Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
+        transfer.items.add(new File([bytes], name, {type: 'text/plain'}));
+      }
+      const target = document.getElementById('terminal');
+      for (const type of ['dragenter', 'dragover', 'drop']) {
+        target.dispatchEvent(new DragEvent(type, {dataTransfer: transfer, bubbles: true,
+                                                  cancelable: true}));
+      }
+    }, payload);
+  }
+
+  /// What the page says is chosen for `name`.
+  async chosen(name) {
+    return this.page.locator(`.file-row[data-name="${name}"] .chosen`).textContent();
+  }
+
   /// Starts a run again with the files chosen now.
   async runAgain() {
     await this.page.getByRole('button', {name: 'Futtatás újra'}).click();
