@@ -41,7 +41,8 @@ EMSCRIPTEN_SYSROOT = $(shell em-config CACHE 2>/dev/null)/sysroot
 
 # clang-tidy on every source file of the build, with the checks of .clang-tidy; fails on a finding.
 # The Windows sources too, once the Windows build is configured: with its commands, for Windows;
-# and the browser's once the browser build is configured, for WebAssembly.
+# and the browser's once the browser build is configured, for WebAssembly, with their own headers
+# (the others have had theirs for this machine).
 tidy: $(BUILD_DIR)/CMakeCache.txt
 	git ls-files '*.cc' ':!fuzz/*' ':!src/platform/windows/*' ':!src/windows_main.cc' \
 	  ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' | \
@@ -56,6 +57,7 @@ tidy: $(BUILD_DIR)/CMakeCache.txt
 	if [ -f $(WEB_DIR)/compile_commands.json ]; then \
 	  git ls-files 'src/platform/browser/*.cc' src/browser_main.cc | \
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WEB_DIR) --quiet \
+	    --header-filter='/src/platform/browser/' \
 	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(EMSCRIPTEN_SYSROOT); \
 	fi
 
@@ -78,7 +80,7 @@ bench: build
 
 # The browser build's cost: the page's sizes, and in headless Chromium the time to the report's
 # last line against a page that holds only the terminal widget and writes the same text into it.
-bench-web: web-build
+bench-web: build web-build
 	node bench/web_page.mjs $(WEB_DIR)/protein-report.html
 
 # The Windows console program, cross-built with MinGW-w64, and its tests under wine.
@@ -101,8 +103,9 @@ web web-build bench-web: export NODE_PATH = /usr/share/nodejs
 node_modules/.package-lock.json: package.json package-lock.json
 	npm ci
 
+# Built for size: the page carries the program, and the browser compiles it on every opening.
 $(WEB_DIR)/CMakeCache.txt: | node_modules/.package-lock.json
-	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) \
 	  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
 

@@ -27,7 +27,7 @@ function fail(message) {
   process.exit(1);
 }
 
-/// The sample's report as the POSIX build shows it, in UTF-8 with CR LF line ends.
+// The sample's report as the POSIX build shows it, in UTF-8 with CR LF line ends.
 function sampleReport() {
   const program = join(sourceDir, process.env.BUILD_DIR ?? 'build', 'protein-report');
   const run = spawnSync('setsid', ['-w', program], {
@@ -39,8 +39,8 @@ function sampleReport() {
   return run.stdout.toString('utf8');
 }
 
-/// The floor: xterm.js and its CSS, a terminal as the page makes it, and the report written
-/// into it as one text.
+// The floor: xterm.js and its CSS, a terminal as the page makes it, and the report written
+// into it as one text.
 function floorPage(report) {
   const xtermDir = join(sourceDir, 'node_modules', '@xterm', 'xterm');
   const css = readFileSync(join(xtermDir, 'css', 'xterm.css'), 'utf8');
@@ -62,8 +62,8 @@ terminal.write(${JSON.stringify(report)});
 `;
 }
 
-/// Runs in each page before its own scripts: notes the moment when a row of the terminal
-/// first shows the report's last line.
+// Runs in each page before its own scripts: notes the moment when a row of the terminal
+// first shows the report's last line.
 function watchForLine(lastLine) {
   window.reportShownAt = null;
   new MutationObserver(() => {

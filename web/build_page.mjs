@@ -35,7 +35,7 @@ function read(path) {
   return readFileSync(path, 'utf8');
 }
 
-/// Script text as it may stand inside <script>: nothing in it may end the element early.
+// Script text as it may stand inside <script>: nothing in it may end the element early.
 function scriptText(text, what) {
   if (/<\/script|<!--/i.test(text)) fail(`${what} holds "</script" or "<!--"`);
   return text;
@@ -50,8 +50,8 @@ const wasm = readFileSync(program.replace(/\.js$/, '.wasm'));
 const licence = read(join(xtermDir, 'LICENSE'));
 if (licence.includes('--')) fail('the licence of xterm.js would end its HTML comment');
 
-/// The program's wide characters, [first, last] code point ranges, from the table that its
-/// console counts the columns of typed characters by: the page's terminal counts them alike.
+// The program's wide characters, [first, last] code point ranges, from the table that its
+// console counts the columns of typed characters by: the page's terminal counts them alike.
 function wideCharacters() {
   const source = read(join(sourceDir, 'src', 'platform', 'pc_console', 'character_width.cc'));
   const table = /kWideCharacters\[\] = \{([^;]*)\};/.exec(source);

@@ -23,8 +23,8 @@
   // The accents of capital letters need more than the default line height.
   const lineHeight = 1.15;
 
-  /// The room that the window leaves the terminal's screen, in CSS pixels, when the screen
-  /// is `screenWidth` by `screenHeight` now.
+  // The room that the window leaves the terminal's screen, in CSS pixels, when the screen
+  // is `screenWidth` by `screenHeight` now.
   function screenRoom(screenWidth, screenHeight) {
     const bodyStyle = getComputedStyle(document.body);
     const boxStyle = getComputedStyle(screenBox);
@@ -39,15 +39,15 @@
     };
   }
 
-  /// A font size in quarter points, within what stays readable.
+  // A font size in quarter points, within what stays readable.
   function fontSizeOf(size) {
     return Math.max(6, Math.min(40, Math.floor(size * 4) / 4));
   }
 
-  /// The font size at which the 80 columns fill the window's width without the 25 rows
-  /// running below its bottom, from the font's own measures: the terminal is drawn once, at
-  /// that size.
-  function fittingFontSize() {
+  // The font size at which the 80 columns fill the window's width without the 25 rows
+  // running below its bottom, from the font's own measures, so that the terminal is drawn
+  // at that size at once; the screen is `screenWidth` by `screenHeight` now.
+  function fittingFontSize(screenWidth, screenHeight) {
     const probe = document.createElement('canvas').getContext('2d');
     probe.font = '100px ' + fontFamily;
     const measures = probe.measureText('W');
@@ -62,7 +62,7 @@
         height: 25 * Math.floor(characterHeight * lineHeight) / pixels,
       };
     };
-    const room = screenRoom(0, 0);
+    const room = screenRoom(screenWidth, screenHeight);
     const estimate = screenAt(100);
     let size = fontSizeOf(100 * Math.min(room.width / estimate.width,
                                          room.height / estimate.height));
@@ -79,7 +79,7 @@
     rows: 25,
     scrollback: 1000,
     fontFamily: fontFamily,
-    fontSize: fittingFontSize(),
+    fontSize: fittingFontSize(0, 0),
     lineHeight: lineHeight,
     cursorBlink: false,
     // For the columns of characters, below.
@@ -113,19 +113,20 @@
   terminal.open(screenBox);
   window.proteinReport = {terminal: terminal};
 
-  /// Fits the font to the window again, as the terminal now measures it.
+  // Whether the screen, as the terminal has drawn it, runs past the window.
+  function overflows() {
+    const shown = screenBox.querySelector('.xterm-screen').getBoundingClientRect();
+    const room = screenRoom(shown.width, shown.height);
+    return shown.width > room.width || shown.height > room.height;
+  }
+
+  // Fits the font to the window again; then makes it smaller while the screen, as the
+  // terminal draws it, still runs past the window.
   function fitFont() {
-    const screen = screenBox.querySelector('.xterm-screen');
-    for (let attempt = 0; attempt < 3; ++attempt) {
-      const size = terminal.options.fontSize;
-      const shown = screen.getBoundingClientRect();
-      if (shown.width === 0) return;
-      const room = screenRoom(shown.width, shown.height);
-      const fitted = fontSizeOf(size * Math.min(room.width / shown.width,
-                                                room.height / shown.height));
-      if (fitted === size) return;
-      terminal.options.fontSize = fitted;
-    }
+    const shown = screenBox.querySelector('.xterm-screen').getBoundingClientRect();
+    const size = fittingFontSize(shown.width, shown.height);
+    if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
+    while (terminal.options.fontSize > 6 && overflows()) terminal.options.fontSize -= 0.25;
   }
   window.addEventListener('resize', fitFont);
 
@@ -207,7 +208,7 @@
   const status = document.getElementById('status');
   const download = document.getElementById('download');
 
-  /// Offers the result file's bytes for download.
+  // Offers the result file's bytes for download.
   function offerResultFile(file) {
     if (download.href) URL.revokeObjectURL(download.href);
     download.href = URL.createObjectURL(new Blob([file.bytes], {type: 'text/plain'}));
@@ -243,8 +244,8 @@
     terminal.write(all);
   }
 
-  /// Calls `then` once the terminal shows all that `run` has written, if `run` is still the
-  /// page's run: the status line never runs ahead of the screen.
+  // Calls `then` once the terminal shows all that `run` has written, if `run` is still the
+  // page's run: the status line never runs ahead of the screen.
   function afterScreen(run, then) {
     writeGathered();
     terminal.write('', function () {
@@ -252,7 +253,7 @@
     });
   }
 
-  /// Starts a run of the program on the files chosen now; one still under way is abandoned.
+  // Starts a run of the program on the files chosen now; one still under way is abandoned.
   function startRun() {
     if (current && !current.ended) current.module.retire();
     withdrawResultFile();
@@ -328,9 +329,7 @@
   // once it has been drawn.
   requestAnimationFrame(function () {
     setTimeout(function () {
-      const shown = screenBox.querySelector('.xterm-screen').getBoundingClientRect();
-      const room = screenRoom(shown.width, shown.height);
-      if (shown.width > room.width || shown.height > room.height) fitFont();
+      if (overflows()) fitFont();
     });
   });
 })();

@@ -11,8 +11,8 @@ import {ReportPage} from './support/report_page.mjs';
 
 const a = (count) => 'a'.repeat(count);
 
-/// Keys typed one after another: a character, or a key by its name (such as 'Backspace').
-/// `echo`: the rows that the typed line takes.
+// Keys typed one after another: a character, or a key by its name (such as 'Backspace').
+// `echo`: the rows that the typed line takes.
 const keyCases = [
   {name: 'typed characters are echoed', keys: ['a', 'b', ' ', 'c'], echo: ['ab c']},
   {name: 'at most 126 characters are kept', keys: [a(130)], echo: [a(80), a(46)]},
@@ -46,7 +46,7 @@ after(async () => {
   await browser?.close();
 });
 
-/// The page with the sample's run in its final wait.
+// The page with the sample's run in its final wait.
 async function waitingPage() {
   const page = await ReportPage.open(browser, pageFileUrl);
   await page.waitForKeyWait();

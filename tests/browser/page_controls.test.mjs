@@ -28,7 +28,7 @@ after(async () => {
   if (scratch) rmSync(scratch, {recursive: true, force: true});
 });
 
-/// Runs `body` on the page opened from `url`, then closes it.
+// Runs `body` on the page opened from `url`, then closes it.
 async function withPage(url, body) {
   const page = await ReportPage.open(browser, url);
   try {
@@ -38,7 +38,7 @@ async function withPage(url, body) {
   }
 }
 
-/// The focused element's description: its id, or its tag and class.
+// The focused element's description: its id, or its tag and class.
 function focused(page) {
   return page.page.evaluate(() => {
     const element = document.activeElement;
@@ -190,6 +190,30 @@ describe('the page', () => {
       assert.equal(end.code, 255);
       assert.deepEqual(await page.rows(), pcScreenRows(posix.screen));
       assert.deepEqual(await page.downloadResultFile(), posix.resultFile);
+    });
+  });
+
+  test('fits its font to the window, never its 80 columns and 25 rows', async () => {
+    await withPage(pageFileUrl, async (page) => {
+      await page.waitForKeyWait();
+      const sizes = [];
+      for (const [width, height] of [[1600, 1000], [900, 640]]) {
+        await page.page.setViewportSize({width, height});
+        // Fitted when the screen fills the width or the height that it has.
+        const handle = await page.page.waitForFunction(() => {
+          const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+          const main = document.querySelector('main').getBoundingClientRect();
+          const fits = screen.right <= document.body.clientWidth && main.bottom <= innerHeight;
+          const fills = screen.right > 0.9 * document.body.clientWidth ||
+                        main.bottom > 0.9 * innerHeight;
+          const terminal = window.proteinReport.terminal;
+          return fits && fills &&
+                 {size: terminal.options.fontSize, cols: terminal.cols, rows: terminal.rows};
+        });
+        sizes.push(await handle.jsonValue());
+      }
+      assert.deepEqual(sizes.map(({cols, rows}) => [cols, rows]), [[80, 25], [80, 25]]);
+      assert.ok(sizes[0].size > sizes[1].size, JSON.stringify(sizes));
     });
   });
 

@@ -13,8 +13,8 @@ import {ReportPage} from './support/report_page.mjs';
 import {oneLetterPerLine, tableWithLine, tableWithLineEnds,
         tableWithNames} from './support/sample_files.mjs';
 
-/// Each case: its input files, name → code page 852 bytes (as a string), or null for none;
-/// the samples for a name left out.
+// Each case: its input files, name → code page 852 bytes (as a string), or null for none;
+// the samples for a name left out.
 const cases = [
   {name: 'the samples', files: {}},
   {name: 'no aminosav.txt', files: {'aminosav.txt': null}},

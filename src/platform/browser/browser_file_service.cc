@@ -7,10 +7,16 @@ namespace {
 /// The break key's code, with which a file request ends the program.
 constexpr int kBreakExitCode = 255;
 
-/// Ends the program at once when the break key has been pressed: a file
-/// request does not begin after a break, nor goes on after one.
-void endAtBreak(int result) {
-  if (result == kBreakPressed || pageBreakKeyPressed()) {
+/// Begins a file request: after a break it ends the program at once, as on the PC.
+void beginRequest() {
+  if (pageBreakKeyPressed()) {
+    pageEndRun(kBreakExitCode);
+  }
+}
+
+/// Ends the program at once when the break key cut the request's wait short.
+void endIfCutShort(int result) {
+  if (result == kBreakPressed) {
     pageEndRun(kBreakExitCode);
   }
 }
@@ -28,15 +34,15 @@ FileHandle handleOf(int result) {
 }  // namespace
 
 ErrorNumber BrowserFileService::openForReading(const char* name, FileHandle& handle) {
-  endAtBreak(0);
+  beginRequest();
   int result = pageOpenForReading(name);
-  endAtBreak(result);
+  endIfCutShort(result);
   handle = handleOf(result);
   return errorNumberOf(result);
 }
 
 ErrorNumber BrowserFileService::createForWriting(const char* name, FileHandle& handle) {
-  endAtBreak(0);
+  beginRequest();
   int result = pageCreateForWriting(name);
   handle = handleOf(result);
   return errorNumberOf(result);
@@ -44,20 +50,20 @@ ErrorNumber BrowserFileService::createForWriting(const char* name, FileHandle& h
 
 ErrorNumber BrowserFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
                                      std::size_t& got) {
-  endAtBreak(0);
+  beginRequest();
   int result = pageRead(handle, buffer, capacity);
-  endAtBreak(result);
+  endIfCutShort(result);
   got = result < 0 ? 0 : static_cast<std::size_t>(result);
   return errorNumberOf(result);
 }
 
 ErrorNumber BrowserFileService::write(FileHandle handle, const unsigned char* bytes,
                                       std::size_t count) {
-  endAtBreak(0);
+  beginRequest();
   return errorNumberOf(pageWrite(handle, bytes, count));
 }
 
 ErrorNumber BrowserFileService::close(FileHandle handle) {
-  endAtBreak(0);
+  beginRequest();
   return errorNumberOf(pageClose(handle));
 }

@@ -4,8 +4,8 @@ import {join} from 'node:path';
 
 import {chromium} from 'playwright-core';
 
-/// The Chromium to run: PROTEIN_REPORT_CHROMIUM when it names one, else the first of its
-/// usual names on PATH.
+// The Chromium to run: PROTEIN_REPORT_CHROMIUM when it names one, else the first of its
+// usual names on PATH.
 export function chromiumExecutable() {
   const setting = process.env.PROTEIN_REPORT_CHROMIUM;
   if (setting && !setting.endsWith('-NOTFOUND')) return setting;
@@ -23,9 +23,9 @@ export function chromiumExecutable() {
                   'PROTEIN_REPORT_CHROMIUM');
 }
 
-/// A headless Chromium with a profile of its own that nothing outside the test reaches: no
-/// GPU, no shared memory, and none of its own calls home. playwright-core gives it a fresh
-/// user data directory, and --no-sandbox, which it needs when run as root.
+// A headless Chromium with a profile of its own that nothing outside the test reaches: no
+// GPU, no shared memory, and none of its own calls home. playwright-core gives it a fresh
+// user data directory, and --no-sandbox, which it needs when run as root.
 export function launchChromium() {
   return chromium.launch({
     executablePath: chromiumExecutable(),

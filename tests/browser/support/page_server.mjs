@@ -4,8 +4,8 @@ import {createServer} from 'node:http';
 import {readFileSync} from 'node:fs';
 import {basename} from 'node:path';
 
-/// Serves `pagePath` as /<its name>; anything else is 404. `requests` lists the paths asked
-/// for, in order.
+// Serves `pagePath` as /<its name>; anything else is 404. `requests` lists the paths asked
+// for, in order.
 export async function startPageServer(pagePath) {
   const name = `/${basename(pagePath)}`;
   const requests = [];

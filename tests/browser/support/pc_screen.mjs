@@ -7,8 +7,8 @@
 
 export const kColumns = 80;
 
-/// The rows that `text` leaves on a cleared display, without spaces at their ends and
-/// without the empty rows after the last one written.
+// The rows that `text` leaves on a cleared display, without spaces at their ends and
+// without the empty rows after the last one written.
 export function pcScreenRows(text) {
   const rows = [];
   let row = 0;
@@ -33,8 +33,8 @@ export function pcScreenRows(text) {
   return trimmedRows(rows.map((cells) => Array.from(cells, (cell) => cell ?? ' ').join('')));
 }
 
-/// Rows without spaces at their ends (blank cells and written spaces look the same), and
-/// without empty rows after the last one that is not.
+// Rows without spaces at their ends (blank cells and written spaces look the same), and
+// without empty rows after the last one that is not.
 export function trimmedRows(rows) {
   const trimmed = rows.map((row) => row.replace(/ +$/, ''));
   while (trimmed.length > 0 && trimmed[trimmed.length - 1] === '') trimmed.pop();

@@ -12,7 +12,7 @@ import {deadline} from './waiting.mjs';
 
 const sourceDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 
-/// The POSIX build's program: PROTEIN_REPORT_POSIX_PROGRAM, or build/protein-report.
+// The POSIX build's program: PROTEIN_REPORT_POSIX_PROGRAM, or build/protein-report.
 export function posixProgram() {
   const program = process.env.PROTEIN_REPORT_POSIX_PROGRAM || join(sourceDir, 'build',
                                                                     'protein-report');
@@ -23,19 +23,19 @@ export function posixProgram() {
   return program;
 }
 
-/// What stands under a name in the run's directory: bytes for a file, `directory`, `fifo`, or
-/// {linkTo: path} for a symbolic link to a file elsewhere.
+// What stands under a name in the run's directory: bytes for a file, `directory`, `fifo`, or
+// {linkTo: path} for a symbolic link to a file elsewhere.
 export const directory = Symbol('a directory');
 export const fifo = Symbol('a FIFO that nobody writes');
 
-/// What one run of the POSIX build left.
-///   code        its exit code
-///   screen      its standard output without the error report: the screen's UTF-8 text
-///   errorReport the error report's line without its line end; '' when there is none
-///   resultFile  the bytes of eredmeny.txt
-/// `files`: name → what stands under it (above); the samples where nothing is given, no file
-/// where null is given. `interruptAt`: text of the screen at which Ctrl-C (SIGINT) comes;
-/// otherwise the final wait ends at the end of standard input.
+// What one run of the POSIX build left.
+//   code        its exit code
+//   screen      its standard output without the error report: the screen's UTF-8 text
+//   errorReport the error report's line without its line end; '' when there is none
+//   resultFile  the bytes of eredmeny.txt
+// `files`: name → what stands under it (above); the samples where nothing is given, no file
+// where null is given. `interruptAt`: text of the screen at which Ctrl-C (SIGINT) comes;
+// otherwise the final wait ends at the end of standard input.
 export async function runPosix(files, {interruptAt} = {}) {
   const place = mkdtempSync(join(tmpdir(), 'protein-report-posix-'));
   try {
@@ -95,7 +95,7 @@ export async function runPosix(files, {interruptAt} = {}) {
   }
 }
 
-/// The bytes of a sample file in examples/.
+// The bytes of a sample file in examples/.
 export function sampleFile(name) {
   return readFileSync(join(sourceDir, 'examples', name));
 }

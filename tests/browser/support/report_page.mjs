@@ -5,10 +5,10 @@ import {readFileSync} from 'node:fs';
 import {trimmedRows} from './pc_screen.mjs';
 import {kDeadline} from './waiting.mjs';
 
-/// What the status line says while the program waits for a key.
+// What the status line says while the program waits for a key.
 export const kKeyWaitStatus = 'A program az Enter billentyűre vár.';
 
-/// A run's end as the status line tells it: its exit code, and its error report.
+// A run's end as the status line tells it: its exit code, and its error report.
 export function parseEndStatus(text) {
   const match = /^Kilépési kód: (\d+)(?:\. (.*))?$/.exec(text);
   return match ? {code: Number(match[1]), errorReport: match[2] ?? ''} : null;
@@ -17,7 +17,7 @@ export function parseEndStatus(text) {
 const inputOf = {'aminosav.txt': '#aminosav-input', 'bsa.txt': '#bsa-input'};
 
 export class ReportPage {
-  /// Opens `url` in a context of its own; records its requests and its errors.
+  // Opens `url` in a context of its own; records its requests and its errors.
   static async open(browser, url) {
     const context = await browser.newContext({acceptDownloads: true});
     const page = await context.newPage();
@@ -30,9 +30,9 @@ export class ReportPage {
   constructor(context, page) {
     this.context = context;
     this.page = page;
-    /// Every request of the page, by URL, the page itself among them.
+    // Every request of the page, by URL, the page itself among them.
     this.requests = [];
-    /// Uncaught errors and failed console messages of the page.
+    // Uncaught errors and failed console messages of the page.
     this.errors = [];
     page.on('request', (request) => this.requests.push(request.url()));
     page.on('pageerror', (error) => this.errors.push(error.stack ?? String(error)));
@@ -45,8 +45,8 @@ export class ReportPage {
     await this.context.close();
   }
 
-  /// Chooses what the program finds under `name`: bytes (a Buffer or a binary string) as a
-  /// file of that name, a path of a file on the disk, 'sample', or null for no file at all.
+  // Chooses what the program finds under `name`: bytes (a Buffer or a binary string) as a
+  // file of that name, a path of a file on the disk, 'sample', or null for no file at all.
   async choose(name, content) {
     const row = this.page.locator(`.file-row[data-name="${name}"]`);
     if (content === null) {
@@ -61,14 +61,14 @@ export class ReportPage {
     }
   }
 
-  /// Chooses each of `files` (name → content, as for `choose`), the samples for the rest.
+  // Chooses each of `files` (name → content, as for `choose`), the samples for the rest.
   async chooseAll(files) {
     for (const name of Object.keys(inputOf)) {
       await this.choose(name, name in files ? files[name] : 'sample');
     }
   }
 
-  /// Drops files on the terminal, as a file manager does: name → bytes (a binary string).
+  // Drops files on the terminal, as a file manager does: name → bytes (a binary string).
   async drop(files) {
     const payload = Object.entries(files).map(
         ([name, content]) => [name, Buffer.from(content, 'latin1').toString('base64')]);
@@ -86,12 +86,12 @@ export class ReportPage {
     }, payload);
   }
 
-  /// What the page says is chosen for `name`.
+  // What the page says is chosen for `name`.
   async chosen(name) {
     return this.page.locator(`.file-row[data-name="${name}"] .chosen`).textContent();
   }
 
-  /// Starts a run again with the files chosen now.
+  // Starts a run again with the files chosen now.
   async runAgain() {
     await this.page.getByRole('button', {name: 'Futtatás újra'}).click();
   }
@@ -100,13 +100,13 @@ export class ReportPage {
     return this.page.locator('#status').textContent();
   }
 
-  /// Waits until the status line says that the program waits for a key.
+  // Waits until the status line says that the program waits for a key.
   async waitForKeyWait() {
     await this.page.waitForFunction(
         (text) => document.getElementById('status').textContent === text, kKeyWaitStatus);
   }
 
-  /// Waits for the run's end; gives its exit code and error report.
+  // Waits for the run's end; gives its exit code and error report.
   async waitForEnd() {
     const handle = await this.page.waitForFunction(
         () => /^Kilépési kód: /.test(document.getElementById('status').textContent) &&
@@ -114,8 +114,8 @@ export class ReportPage {
     return parseEndStatus(await handle.jsonValue());
   }
 
-  /// The terminal's rows, scrolled-off ones first, once it has shown all it was given;
-  /// without spaces at their ends and empty rows at the end.
+  // The terminal's rows, scrolled-off ones first, once it has shown all it was given;
+  // without spaces at their ends and empty rows at the end.
   async rows() {
     return trimmedRows(await this.page.evaluate(() => new Promise((resolve) => {
       const terminal = window.proteinReport.terminal;
@@ -128,7 +128,7 @@ export class ReportPage {
     })));
   }
 
-  /// Waits until the terminal's last row that is not empty is `text`; gives all rows.
+  // Waits until the terminal's last row that is not empty is `text`; gives all rows.
   async waitForLastRow(text) {
     try {
       await this.page.waitForFunction((last) => {
@@ -146,8 +146,8 @@ export class ReportPage {
     return this.rows();
   }
 
-  /// Downloads the result file from the page's link; gives its bytes. The keyboard's focus
-  /// goes back to the terminal, where the click on the link took it from.
+  // Downloads the result file from the page's link; gives its bytes. The keyboard's focus
+  // goes back to the terminal, where the click on the link took it from.
   async downloadResultFile() {
     const link = this.page.getByRole('link', {name: 'eredmeny.txt letöltése'});
     const [download] = await Promise.all([this.page.waitForEvent('download'), link.click()]);
@@ -155,12 +155,12 @@ export class ReportPage {
     return readFileSync(await download.path());
   }
 
-  /// Gives the terminal the keyboard's focus, as a click on it does.
+  // Gives the terminal the keyboard's focus, as a click on it does.
   async focusTerminal() {
     await this.page.locator('#terminal').click();
   }
 
-  /// Whether the page offers the result file for download.
+  // Whether the page offers the result file for download.
   async offersResultFile() {
     return this.page.getByRole('link', {name: 'eredmeny.txt letöltése'}).isVisible();
   }
