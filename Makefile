@@ -1,8 +1,10 @@
 # The commands around CMake, each build in a directory of its own: the program
 # built, run on the sample data and tested (build, run, test); the Windows
-# program cross-built and tested under wine (windows); the packages (package);
-# and the developers' checks, which CI runs too (sanitize, tidy, fuzz), and the
-# benchmark (bench).
+# program cross-built and tested under wine (windows); the ARM programs
+# cross-built and tested under qemu (arm); the browser's page built and tested
+# under node and in headless Chromium (web); the packages (package); the
+# developers' checks, which CI runs too (sanitize, tidy, fuzz); and the
+# benchmarks (bench, bench-web).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -16,9 +18,10 @@ FUZZ_JOBS_OPTIONS = $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS) -ignore
 WINDOWS_DIR ?= build-windows
 ARM64_DIR ?= build-arm64
 ARMHF_DIR ?= build-armhf
+WEB_DIR ?= build-web
 
-.PHONY: all build run test sanitize tidy fuzz bench windows windows-build arm arm-build package \
-  clean
+.PHONY: all build run test sanitize tidy fuzz bench windows windows-build arm arm-build web \
+  web-build bench-web package clean
 
 all: build
 
@@ -45,11 +48,16 @@ sanitize:
 MINGW_CXX_INCLUDES = $(shell echo | x86_64-w64-mingw32-g++-posix -x c++ -E -v - 2>&1 | \
   sed -n '/<...> search starts/,/End of search/p' | grep 'include/c++')
 
+# Emscripten's C and C++ headers, which clang finds only when told.
+EMSCRIPTEN_SYSROOT = $(shell em-config CACHE 2>/dev/null)/sysroot
+
 # clang-tidy on every source file of the build, with the checks of .clang-tidy; fails on a finding.
-# The Windows sources too, once the Windows build is configured: with its commands, for Windows.
+# The Windows sources too, once the Windows build is configured: with its commands, for Windows;
+# and the browser's once the browser build is configured, for WebAssembly, with their own headers
+# (the others have had theirs for this machine).
 tidy: $(BUILD_DIR)/CMakeCache.txt
 	git ls-files '*.cc' ':!fuzz/program_fuzzer.cc' ':!src/platform/windows/*' ':!src/windows_main.cc' \
-	  ':!tests/windows/*' | \
+	  ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	if [ -f $(WINDOWS_DIR)/compile_commands.json ]; then \
 	  git ls-files 'src/platform/windows/*.cc' src/windows_main.cc | xargs -P $(JOBS) -n 1 clang-tidy -p $(WINDOWS_DIR) \
@@ -57,6 +65,12 @@ tidy: $(BUILD_DIR)/CMakeCache.txt
 	    $(addprefix --extra-arg=-isystem,$(MINGW_CXX_INCLUDES)) && \
 	  git ls-files 'tests/windows/*.cc' | \
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WINDOWS_DIR)/end-to-end --quiet; \
+	fi
+	if [ -f $(WEB_DIR)/compile_commands.json ]; then \
+	  git ls-files 'src/platform/browser/*.cc' src/browser_main.cc | \
+	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WEB_DIR) --quiet \
+	    --header-filter='/src/platform/browser/' \
+	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(EMSCRIPTEN_SYSROOT); \
 	fi
 
 # The whole program on fuzzed input files for FUZZ_SECONDS, in FUZZ_JOBS
@@ -78,6 +92,12 @@ fuzz:
 # benchmark, not a test.
 bench: build
 	BUILD_DIR=$(BUILD_DIR) bench/run
+	$(MAKE) bench-web
+
+# The browser build's cost: the page's sizes, and in headless Chromium the time to the report's
+# last line against a page that holds only the terminal widget and writes the same text into it.
+bench-web: build web-build
+	node bench/web_page.mjs $(WEB_DIR)/protein-report.html
 
 # The Windows console program, cross-built with MinGW-w64, and its tests under wine.
 $(WINDOWS_DIR)/CMakeCache.txt:
@@ -108,13 +128,36 @@ arm: arm-build
 	ctest --test-dir $(ARM64_DIR) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ARMHF_DIR) --output-on-failure -j $(JOBS)
 
-# Debian packages of the POSIX build for amd64, arm64 and armhf, and a zip of the Windows
-# build.
-package: build windows-build arm-build
+# The program in a web browser: one HTML file, built with emscripten; its unit tests under node
+# and its end-to-end tests in headless Chromium, which compare it with the POSIX build.
+# emscripten's JavaScript tools need Debian's acorn, which node finds only when told.
+web web-build bench-web: export NODE_PATH = /usr/share/nodejs
+
+# The page's JavaScript packages, as package-lock.json pins them.
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci
+
+# Built for size: the page carries the program, and the browser compiles it on every opening.
+$(WEB_DIR)/CMakeCache.txt: | node_modules/.package-lock.json
+	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) \
+	  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
+
+web-build: $(WEB_DIR)/CMakeCache.txt node_modules/.package-lock.json
+	cmake --build $(WEB_DIR) -j $(JOBS)
+
+web: build web-build
+	ctest --test-dir $(WEB_DIR) --output-on-failure -j $(JOBS)
+
+# Debian packages of the POSIX build for amd64, arm64 and armhf, a zip of the Windows build
+# with the browser's page in it, and the page under its version's name.
+package: build windows-build arm-build web-build
 	cd $(BUILD_DIR) && cpack
 	cd $(ARM64_DIR) && cpack
 	cd $(ARMHF_DIR) && cpack
 	cd $(WINDOWS_DIR) && cpack
+	cmake --build $(WEB_DIR) --target protein-report-versioned-page
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(ARM64_DIR) $(ARMHF_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(ARM64_DIR) $(ARMHF_DIR) \
+	  $(WEB_DIR)

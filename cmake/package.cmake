@@ -1,4 +1,5 @@
-# `make package`: a Debian package of the POSIX build, a zip of the Windows build.
+# `make package`: a Debian package of the POSIX build, a zip of the Windows build, the
+# browser build's page.
 set(CPACK_PACKAGE_NAME protein-report)
 set(CPACK_PACKAGE_VENDOR "the protein-report developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "report on a protein from its amino acids")
@@ -11,10 +12,24 @@ Its texts are Hungarian; its files are DOS code page 852 text.")
 set(CPACK_PACKAGE_CONTACT "the protein-report developers <maintainers@users.noreply.c-seed-e48a1c46.example>")
 set(CPACK_STRIP_FILES ON)
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # The browser build's product is its page, kept under its version's name.
+  add_custom_target(protein-report-versioned-page
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROTEIN_REPORT_PAGE}
+            ${CMAKE_BINARY_DIR}/protein-report-${PROJECT_VERSION}.html
+    DEPENDS protein-report-page
+    VERBATIM)
+elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+  # The browser build's page beside the program, with xterm.js's licence, once `make web`
+  # has built them.
+  set(PROTEIN_REPORT_WEB_DIR ${PROJECT_SOURCE_DIR}/build-web CACHE PATH
+      "The browser build, whose page the zip takes")
+  install(FILES ${PROTEIN_REPORT_WEB_DIR}/protein-report.html
+                ${PROTEIN_REPORT_WEB_DIR}/xterm.js-LICENSE.txt
+          DESTINATION . OPTIONAL)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -24,14 +24,25 @@ void startProgram(Frame& frame) {
 void waitForEnter(Frame& frame) {
   Console& console = *frame.platform.console;
   int kept = 0;
+  // Whether the last character typed was kept, so that one of no columns may join it.
+  bool lastKept = false;
   for (;;) {
     Key key = console.readKey();
     checkBreakKey(frame);
     switch (key.kind) {
       case KeyKind::character:
-        if (kept < kLongestLine) {
+        if (key.columns == 0) {
+          // A combining mark is part of the character before it: shown and
+          // erased with it, and no character of its own.
+          if (lastKept) {
+            console.echo(key);
+          }
+        } else if (kept < kLongestLine) {
           ++kept;
+          lastKept = true;
           console.echo(key);
+        } else {
+          lastKept = false;
         }
         break;
       case KeyKind::backspace:
@@ -39,6 +50,7 @@ void waitForEnter(Frame& frame) {
           --kept;
           console.eraseEchoed();
         }
+        lastKept = kept > 0;
         break;
       case KeyKind::enter:
         console.echo(key);

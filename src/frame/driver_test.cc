@@ -96,6 +96,33 @@ TEST_F(DriverTest, TheFinalWaitEchoesKeepsAtMost126CharactersAndErases) {
   EXPECT_EQ(fake.console.keys.size(), 1u);
 }
 
+// A character of no columns (a combining mark) is part of the character before it: echoed with
+// it, erased with it, and not one of the 126 kept characters. With no kept character before it,
+// or after one that was not kept, it is ignored too.
+TEST_F(DriverTest, CharactersOfNoColumnsJoinTheKeptCharacterBeforeThem) {
+  Key mark = characterKey("\xcc\x81");
+  mark.columns = 0;
+  std::vector<Key> keys = {mark, characterKey("e"), mark, mark, keyOf(KeyKind::backspace), mark};
+  for (int i = 0; i < 126; ++i) {
+    keys.push_back(characterKey("x"));
+    keys.push_back(mark);
+  }
+  keys.push_back(characterKey("y"));  // the 127th: not kept, and neither is its mark
+  keys.push_back(mark);
+  keys.push_back(keyOf(KeyKind::backspace));
+  keys.push_back(mark);  // joins the last "x", the one now last
+  keys.push_back(keyOf(KeyKind::enter));
+  fake.console.keys.assign(keys.begin(), keys.end());
+  startProgram(frame);
+  EXPECT_EQ(exitCodeOf([&] { finishProgram(frame); }), 0);
+
+  std::string typed;
+  for (int i = 0; i < 126; ++i) {
+    typed += "x\xcc\x81";
+  }
+  EXPECT_EQ(fake.console.screen, "e\xcc\x81\xcc\x81\b \b" + typed + "\b \b\xcc\x81\r\n");
+}
+
 TEST_F(DriverTest, TheEndOfTheKeyboardEndsTheWait) {
   EXPECT_EQ(finishWith({characterKey("a")}), 0);
   EXPECT_EQ(fake.console.screen, "a");

@@ -14,10 +14,12 @@ enum class KeyKind : std::uint8_t {
 
 /// One key press, as the console's keyboard reads it.
 struct Key {
-  KeyKind kind;              ///< what the key does to the line
-  std::uint8_t length;       ///< bytes of `bytes` in use, for a character
-  unsigned char bytes[4];    ///< the character in the terminal's own encoding
-  std::uint8_t columns = 1;  ///< the columns a character takes: 1, or 2 for a wide one
+  KeyKind kind;            ///< what the key does to the line
+  std::uint8_t length;     ///< bytes of `bytes` in use, for a character
+  unsigned char bytes[4];  ///< the character in the terminal's own encoding
+  /// The columns a character takes: 1, or 2 for a wide one, or 0 for one that
+  /// joins the character before it (a combining mark, a zero-width joiner).
+  std::uint8_t columns = 1;
 };
 
 /// A key that is no character: its kind alone.

@@ -1,8 +1,10 @@
 // The break key while the program is inside a request to the operating system that does not
 // come back by itself: opening a FIFO that nobody writes, creating one that nobody reads, reading
-// an endless input. Ctrl-C on a terminal, SIGINT without one, ends the program at once with exit
-// code 255 and without a message of its own: no "^C", no error report.
+// an endless input, writing the screen's lines to a standard output that nobody reads. Ctrl-C on
+// a terminal, SIGINT without one, ends the program at once with exit code 255 and without a
+// message of its own: no "^C", no error report.
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "harness/program_runner.h"
 #include "harness/whole_run.h"
 #include "support/case_name.h"
+#include "support/process_state.h"
 #include "support/sample_report.h"
 #include "support/screen_text.h"
 #include "support/test_directory.h"
@@ -105,5 +108,30 @@ INSTANTIATE_TEST_SUITE_P(Requests, FileRequestBreakTest,
                            return std::get<0>(info.param).name + "_" +
                                   terminalName(std::get<1>(info.param));
                          });
+
+// Without a terminal the screen's lines go to standard output. There a pipe that nobody reads
+// holds their first write (made before "bsa.txt" is opened) until the break ends the run.
+TEST(ScreenOutputBreakTest, BreakWhileStandardOutputWaitsEndsTheRunAtOnceWith255) {
+  TestDirectory directory;
+  directory.copySamples();
+  PipeOptions options;
+  options.output = StandardStream::pipeNotRead;
+  PipeSession session(directory.path(), options);
+  const pid_t program = session.programId();
+  ASSERT_TRUE(session.waitUntil([&] {
+    const std::optional<Sleep> sleep = sleepOf(program);
+    return sleep && sleep->kind == Sleep::Kind::output &&
+           std::find(sleep->descriptors.begin(), sleep->descriptors.end(), 1) !=
+               sleep->descriptors.end();
+  })) << "the program does not wait writing to standard output";
+
+  session.sendSignal(SIGINT);
+  const ProgramEnd& end = session.waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 255) << end.describe();
+  EXPECT_EQ(session.errorOutput(), "");
+  EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")),
+            visibleBytes(fullBlocks(screenUpToFormula())));
+}
 
 }  // namespace

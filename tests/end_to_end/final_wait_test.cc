@@ -1,6 +1,7 @@
 // The final wait for Enter: on a terminal, what typed keys do on the screen and how the wait
 // ends; without one, the line read from standard input.
 
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,13 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
 // column 80 is followed by the program's own CR LF.
 std::vector<KeysCase> keysCases() {
   const std::string fullLine = std::string(80, 'a') + "\r\n" + std::string(46, 'a');
+  std::vector<std::string> markedLetters;
+  std::string markedEcho;
+  for (int i = 0; i < 126; ++i) {
+    markedLetters.insert(markedLetters.end(), {"x", "\xCC\x81"});
+    markedEcho += i == 79 ? "x\r\n\x1B[A\x1B[80Gx\xCC\x81\r\n" : "x\xCC\x81";
+  }
+  markedLetters.emplace_back("y");  // the 127th character
   return {
       {"EchoesTypedCharacters", {"a", "b", " ", "c"}, "ab c"},
       {"KeepsAtMost126Characters", repeated("a", 130), fullLine},
@@ -68,6 +76,26 @@ std::vector<KeysCase> keysCases() {
        "\xF0\x9F\x98\x80\b\b  \b\bx"},
       {"DoubleWidthCharacterIsOneOfThe126", joined({repeated("a", 125), {"\xE6\x97\xA5", "b"}}),
        std::string(80, 'a') + "\r\n" + std::string(45, 'a') + "\xE6\x97\xA5"},
+      // What a terminal sends that no key is: a mouse report, and replies to queries (a colour
+      // by OSC, a setting by DCS, an image's status by APC).
+      {"IgnoresAMouseReportWhole", {"a", "\x1B[M !!", "b", "\x1B[M\xFF\xFF\xFF", "c"}, "abc"},
+      {"IgnoresTerminalRepliesWhole",
+       {"a", "\x1B]11;rgb:ffff/ffff/ffff\x07", "b", "\x1BP1$r0m\x1B\\", "c", "\x1B_Gi=1;OK\x1B\\",
+        "d"},
+       "abcd"},
+      // A combining mark takes no column: it joins the character before it and goes with it.
+      {"BackspaceErasesACharacterWithItsCombiningMark",
+       {"e", "\xCC\x81", "\x7F", "\x7F", "a"},
+       "e\xCC\x81\b \ba"},
+      // Nor is it one of the 126. On the character in the rightmost column, after which the
+      // cursor went on, it is shown by writing that character again with it.
+      {"CharactersOfNoColumnsAreNotCounted", markedLetters, markedEcho},
+      // The parts of an emoji joined by a zero-width joiner, erased one by one: the part after
+      // the joiner by its columns' number, since the terminal may show both parts in two
+      // columns; the first by moving back over it.
+      {"BackspaceErasesAJoinedEmojiSequenceAsItsParts",
+       {"a", "\xF0\x9F\x91\xA8", "\xE2\x80\x8D", "\xF0\x9F\x91\xA9", "\x7F", "\x7F", "b"},
+       "a\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\x1B[4G  \x1B[4G\b\b  \b\bb"},
       // In the rightmost column there is room for one column only: the character goes to the
       // next row.
       {"DoubleWidthCharacterInTheRightmostColumnStartsTheNextRow",
@@ -97,6 +125,25 @@ TEST_P(FinalWaitKeysTest, EchoesKeysAndEndsWithEnter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FinalWaitKeysTest, ::testing::ValuesIn(keysCases()), CaseName());
+
+// The window is made narrower during the final wait: the echo wraps at its new width, and the
+// character that fills the row moves the cursor on at once.
+TEST(FinalWaitTest, EchoFollowsTheWindowsNewWidth) {
+  WaitingProgram program;
+  ASSERT_TRUE(program.waitForTheWait());
+  TerminalSession& session = program.session();
+
+  ASSERT_TRUE(session.resize(40, 25));
+  ASSERT_TRUE(session.waitForSignalTaken(SIGWINCH));
+  const std::string row(40, 'x');
+  session.type(row);
+  ASSERT_TRUE(session.waitForScreen(row));
+  session.type("y\r");
+  const ProgramEnd& end = session.waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\n" + row + "\r\ny\r\n"));
+}
 
 // Ctrl-C reaches the program as SIGINT through the terminal.
 TEST(FinalWaitTest, ControlCEndsWithCaretCAndExitCode255) {

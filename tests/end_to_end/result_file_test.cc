@@ -1,6 +1,7 @@
 // What keeps "eredmeny.txt" from being created or written: a read-only file of that name, for
-// root too, whatever its size; a limit on the size of files; a directory with no room for a new
-// entry; a current directory that no longer exists. Each stops the run with its own error number.
+// root too, whatever its size; a link to one of the input files; a limit on the size of files; a
+// directory with no room for a new entry; a current directory that no longer exists. Each stops
+// the run with its own error number.
 
 #include <functional>
 #include <string>
@@ -99,6 +100,66 @@ TEST(LargeResultFileTest, ReadOnlyFileBeyondFourGigabytesStopsTheRunUntouched) {
   EXPECT_EQ(found.st_size, kSize);
 }
 
+struct LinkCase {
+  std::string name;  ///< the test's name
+  bool symbolic;     ///< a symbolic link; else a second name of the same file (a hard link)
+  std::string file;  ///< the file that "eredmeny.txt" is another name of
+  bool byFullPath;   ///< the symbolic link names the file by its full path
+  bool isInput;      ///< the file is one of the inputs: the run is refused
+};
+
+class ResultFileLinkTest : public ::testing::TestWithParam<std::tuple<LinkCase, Terminal>> {};
+
+// Created over an input, the result file would empty the input before the program reads it.
+// Such a link stops the run with error 5 right after the clearing of the screen, and all three
+// names keep what they had. A link to any other file is followed: that file gets the report.
+TEST_P(ResultFileLinkTest, NeverEmptiesAnInputAndFollowsOtherLinks) {
+  const auto& [link, terminal] = GetParam();
+  TestDirectory directory;
+  directory.copySamples();
+  directory.writeFile("older.txt", "3. feladat\r\nfrom an earlier run\r\n");
+  const std::string before = directory.readFile(link.file);
+  const std::string table = directory.readFile("aminosav.txt");
+  const std::string sequence = directory.readFile("bsa.txt");
+  if (link.symbolic) {
+    directory.makeSymbolicLink("eredmeny.txt",
+                               link.byFullPath ? directory.pathOf(link.file) : link.file);
+  } else {
+    directory.makeHardLink("eredmeny.txt", link.file);
+  }
+
+  const std::string report = link.isInput ? "" : sampleReport();
+  const int errorNumber = link.isInput ? 5 : 0;
+  const WholeRun run = runToEnd(directory, terminal, report, errorNumber);
+
+  EXPECT_TRUE(showedReport(run, terminal, report, errorNumber));
+  EXPECT_TRUE(directory.sameFile("eredmeny.txt", link.file)) << "the link is gone";
+  EXPECT_EQ(visibleBytes(directory.readFile(link.file)),
+            visibleBytes(link.isInput ? before : resultFile(kSampleFormula)));
+  if (link.file != "aminosav.txt") {
+    EXPECT_EQ(directory.readFile("aminosav.txt"), table);
+  }
+  if (link.file != "bsa.txt") {
+    EXPECT_EQ(directory.readFile("bsa.txt"), sequence);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ResultFileLinkTest,
+    ::testing::Combine(
+        ::testing::Values(LinkCase{"SymbolicLinkToTheTable", true, "aminosav.txt", false, true},
+                          LinkCase{"SymbolicLinkToTheSequence", true, "bsa.txt", false, true},
+                          LinkCase{"SymbolicLinkByFullPathToTheSequence", true, "bsa.txt", true,
+                                   true},
+                          LinkCase{"HardLinkToTheTable", false, "aminosav.txt", false, true},
+                          LinkCase{"HardLinkToTheSequence", false, "bsa.txt", false, true},
+                          LinkCase{"SymbolicLinkToAnotherFile", true, "older.txt", false, false},
+                          LinkCase{"HardLinkToAnotherFile", false, "older.txt", false, false}),
+        ::testing::Values(Terminal::none, Terminal::pseudo)),
+    [](const ::testing::TestParamInfo<ResultFileLinkTest::ParamType>& info) {
+      return terminalCaseName(std::get<0>(info.param).name, std::get<1>(info.param));
+    });
+
 struct SizeLimitCase {
   std::string name;  ///< the test's name
   rlim_t limit;      ///< RLIMIT_FSIZE of the program, in bytes
@@ -106,17 +167,19 @@ struct SizeLimitCase {
 
 class FileSizeLimitTest : public ::testing::TestWithParam<std::tuple<SizeLimitCase, Terminal>> {};
 
-// The first block of the result file goes out when its 128th byte is written, within a line of
-// the listing: the disk takes the bytes up to the limit, and the short write is error 101, as on
-// a full disk; the signal of the limit ends nothing.
-TEST_P(FileSizeLimitTest, StopsWithError101AtTheFirstBlock) {
+// The result file goes out in blocks of 128 bytes, each when its last byte is written, within a
+// line of the listing. The disk takes the bytes up to the limit, not whole blocks, and the write
+// of the block that crosses it is short: error 101, as on a full disk, at that block. The signal
+// of the limit ends nothing.
+TEST_P(FileSizeLimitTest, StopsWithError101AtTheBlockThatCrossesTheLimit) {
   const auto& [sizeLimit, terminal] = GetParam();
   TestDirectory directory;
   directory.copySamples();
   RunOptions options;
   options.limits = {{RLIMIT_FSIZE, sizeLimit.limit}};
 
-  const std::string screen = linesThroughByte(sampleMassListing(), 128);
+  const std::size_t crossingBlockEnd = (sizeLimit.limit / 128 + 1) * 128;
+  const std::string screen = linesThroughByte(sampleMassListing(), crossingBlockEnd);
   const WholeRun run = runToEnd(directory, terminal, screen, 101, options);
 
   EXPECT_TRUE(showedReport(run, terminal, screen, 101));
@@ -129,6 +192,7 @@ TEST_P(FileSizeLimitTest, StopsWithError101AtTheFirstBlock) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, FileSizeLimitTest,
                          ::testing::Combine(::testing::Values(SizeLimitCase{"HundredBytes", 100},
+                                                              SizeLimitCase{"TwoHundredBytes", 200},
                                                               SizeLimitCase{"NoBytes", 0}),
                                             kAllTerminals),
                          [](const ::testing::TestParamInfo<FileSizeLimitTest::ParamType>& info) {

@@ -4,6 +4,7 @@
 // a full file and a broken pipe do not end it.
 
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "harness/whole_run.h"
 #include "support/case_name.h"
 #include "support/emulator.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -23,41 +25,57 @@ struct SignalCase {
   int number;        ///< the signal
 };
 
-/// The signals whose default action ends the program, with or without a core file.
+/// Whether the signal is one whose default action ends a process, with or without a core file,
+/// and which the program takes over to give the terminal back: every signal from 1 to SIGRTMAX
+/// but those that stop or are ignored by default, and four that end by default but are the
+/// program's own: SIGINT, the break key; SIGPIPE and SIGXFSZ, held back; SIGKILL, which nothing
+/// can catch. The C library's own real-time signals, 32 and 33, are among them.
+bool isEndingSignal(int number) {
+  switch (number) {
+    case SIGINT:
+    case SIGKILL:
+    case SIGPIPE:
+    case SIGXFSZ:
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGURG:
+    case SIGWINCH:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+      return false;
+    default:
+      return true;
+  }
+}
+
 std::vector<SignalCase> endingSignals() {
-  return {
-      {"Terminate", SIGTERM},
-      {"HangUp", SIGHUP},
-      {"Quit", SIGQUIT},
-      {"User1", SIGUSR1},
-      {"User2", SIGUSR2},
-      {"Alarm", SIGALRM},
-      {"VirtualAlarm", SIGVTALRM},
-      {"Profiling", SIGPROF},
-      {"ProcessorLimit", SIGXCPU},
-      {"PowerFailure", SIGPWR},
-      {"BadSystemCall", SIGSYS},
-      {"Trap", SIGTRAP},
-      {"Abort", SIGABRT},
-      {"SegmentationFault", SIGSEGV},
-      {"BusError", SIGBUS},
-      {"FloatingPointError", SIGFPE},
-      {"IllegalInstruction", SIGILL},
-      {"StackFault", SIGSTKFLT},
-      {"RealTimeFirst", SIGRTMIN},
-      {"RealTimeSecond", SIGRTMIN + 1},
-      {"RealTimeLast", SIGRTMAX},
-  };
+  std::vector<SignalCase> cases;
+  for (int number = 1; number <= SIGRTMAX; ++number) {
+    if (isEndingSignal(number)) {
+      const char* abbreviation = sigabbrev_np(number);
+      cases.push_back({"Signal" + std::to_string(number) +
+                           (abbreviation != nullptr ? std::string("_") + abbreviation : ""),
+                       number});
+    }
+  }
+  return cases;
 }
 
 class SignalEndingTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalEndingTest, EndsByThatSignalWithTheTerminalGivenBack) {
   const SignalCase& signalCase = GetParam();
-  if (kUnderEmulator && signalCase.number >= SIGRTMIN && signalCase.number < SIGRTMIN + 2) {
+  if (kUnderEmulator && signalCase.number >= 32 && signalCase.number < SIGRTMIN + 2) {
     GTEST_SKIP() << "qemu's user mode passes each real-time signal on two lower than sent "
-                    "(SIGRTMIN + 2 arrives as the target's SIGRTMIN): SIGRTMIN and SIGRTMIN + 1 "
-                    "never reach the program as themselves";
+                    "(SIGRTMIN + 2 arrives as the target's SIGRTMIN) and keeps 32 and 33 for "
+                    "itself: 32, 33, SIGRTMIN and SIGRTMIN + 1 never reach the program as "
+                    "themselves";
+  }
+  if (kUnderEmulator && (signalCase.number == SIGILL || signalCase.number == SIGFPE)) {
+    GTEST_SKIP() << "qemu's user mode takes SIGILL and SIGFPE sent from outside for faults of "
+                    "its own translated code, and ends by SIGSEGV instead";
   }
   TerminalOptions options;
   // A program built with AddressSanitizer would otherwise take these signals from outside for
@@ -86,8 +104,9 @@ class StopFromOutsideTest : public ::testing::TestWithParam<SignalCase> {};
 
 // As an interactive shell runs it: the program in a foreground process group of its own. The
 // stop signal comes from outside, as from `kill -TSTP`; the program's own key mode has no stop
-// key.
-TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndTakesItAgainOnContinue) {
+// key. While the program is stopped, the user changes the terminal (`stty erase ^H`): the
+// program takes its key mode from those modes, and gives them back at the end.
+TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndKeepsTheUsersChanges) {
   const SignalCase& signalCase = GetParam();
   TerminalOptions options;
   options.jobControl = true;
@@ -99,6 +118,10 @@ TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndTakesItAgainOnCon
   ASSERT_EQ(session.waitForStop(), signalCase.number) << "the program did not stop";
   EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()))
       << "the terminal's modes while the program is stopped";
+  termios changed = session.modesNow();
+  changed.c_cc[VERASE] = '\b';
+  ASSERT_TRUE(session.setModes(changed));
+  changed = session.modesNow();
 
   session.sendSignal(SIGCONT);
   ASSERT_TRUE(session.waitForModes(inKeyMode)) << describeModes(session.modesNow());
@@ -110,7 +133,7 @@ TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndTakesItAgainOnCon
   const ProgramEnd& end = session.waitForEnd();
 
   EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
-  EXPECT_TRUE(sameModes(session.modesAfter(), session.modesBefore()));
+  EXPECT_TRUE(sameModes(session.modesAfter(), changed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopFromOutsideTest,
@@ -142,5 +165,25 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalNotEndingTest,
                          ::testing::Values(SignalCase{"FileSizeLimit", SIGXFSZ},
                                            SignalCase{"BrokenPipe", SIGPIPE}),
                          CaseName());
+
+// A job started with the break ignored (`trap '' INT`, a background job of a script) keeps it
+// ignored: Ctrl-C does nothing at all, and the wait goes on.
+TEST(IgnoredBreakTest, InheritedIgnoredBreakKeepsControlCIgnored) {
+  TerminalOptions options;
+  options.childSetup = [] { return std::signal(SIGINT, SIG_IGN) != SIG_ERR; };
+  WaitingProgram program(options);
+  ASSERT_TRUE(program.waitForTheWait());
+  TerminalSession& session = program.session();
+
+  session.type("\x03");
+  ASSERT_TRUE(session.typeKey("a"));
+  EXPECT_TRUE(session.waitForKeyWait()) << "the program no longer waits for a key";
+  session.type("\r");
+  const ProgramEnd& end = session.waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\na\r\n"));
+  EXPECT_TRUE(sameModes(session.modesAfter(), session.modesBefore()));
+}
 
 }  // namespace

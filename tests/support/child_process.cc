@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,18 @@ void setNonBlocking(int descriptor) {
   fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
 }
 
+/// Fills a pipe through its writing end, made as small as a pipe can be, so that the next write
+/// to it waits; the end is blocking again afterwards.
+void fillPipe(int descriptor) {
+  fcntl(descriptor, F_SETPIPE_SZ, 4096);
+  const int flags = fcntl(descriptor, F_GETFL);
+  fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+  const char block[4096] = {};
+  while (write(descriptor, block, sizeof block) > 0) {
+  }
+  fcntl(descriptor, F_SETFL, flags);
+}
+
 /// Writes all bytes, going on after partial writes; gives up when the reader is gone.
 void writeAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -101,6 +114,13 @@ void resetSignals() {
     if (number != SIGKILL && number != SIGSTOP) {
       std::signal(number, SIG_DFL);
     }
+  }
+  // The C library's own real-time signals below SIGRTMIN, which its signal() refuses: a process
+  // started by posix_spawn, as make starts the test runner, has them ignored. An action of all
+  // zero bytes is the default one in the kernel's form on every architecture.
+  const unsigned char defaultAction[64] = {};
+  for (int number = 32; number < SIGRTMIN; ++number) {
+    syscall(SYS_rt_sigaction, number, defaultAction, nullptr, 64 / 8);
   }
   sigset_t none;
   sigemptyset(&none);
@@ -167,6 +187,12 @@ StreamEnds makeStream(StandardStream kind, bool isInput, int terminal, int nullD
       makePipe(pipeEnds);
       close(pipeEnds[0]);
       ends.child = pipeEnds[1];
+      break;
+    case StandardStream::pipeNotRead:
+      makePipe(pipeEnds);
+      fillPipe(pipeEnds[1]);
+      ends.child = pipeEnds[1];
+      ends.test = pipeEnds[0];
       break;
     case StandardStream::terminal:
       if (terminal < 0) {
@@ -273,11 +299,13 @@ ChildProcess::ChildProcess(const ChildOptions& options, const std::function<int(
   if (master_ >= 0) {
     collect(master_, &terminalOutput_);
   }
-  if (streams[1].test >= 0) {
-    collect(streams[1].test, &output_);
-  }
   if (streams[2].test >= 0) {
     collect(streams[2].test, &errorOutput_);
+  }
+  if (options.output == StandardStream::pipeNotRead) {
+    heldOpen_.push_back(streams[1].test);
+  } else if (streams[1].test >= 0) {
+    collect(streams[1].test, &output_);
   }
 }
 
@@ -288,6 +316,9 @@ ChildProcess::~ChildProcess() {
   }
   closeIfOpen(terminal_);
   closeIfOpen(input_);
+  for (int& descriptor : heldOpen_) {
+    closeIfOpen(descriptor);
+  }
 }
 
 void ChildProcess::type(std::string_view keys) const {

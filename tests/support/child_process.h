@@ -25,6 +25,9 @@ enum class StandardStream : std::uint8_t {
   nullDevice,         ///< /dev/null
   closed,             ///< no descriptor at all
   pipeWithoutReader,  ///< output to a pipe whose reading end is closed before the child starts
+  /// Output to a pipe that is full before the child starts and that the test holds open but never
+  /// reads: the child's first write to it waits for ever.
+  pipeNotRead,
 };
 
 /// How a child starts.
@@ -139,6 +142,7 @@ class ChildProcess {
   termios modesBefore_ = {};
   termios modesAfter_ = {};
   std::vector<Collected> collected_;
+  std::vector<int> heldOpen_;  ///< reading ends of pipes that nobody reads, closed at the end
   std::string terminalOutput_;
   std::string output_;
   std::string errorOutput_;

@@ -68,6 +68,15 @@ void TestDirectory::makeSymbolicLink(std::string_view name, std::string_view tar
   std::filesystem::create_symlink(target, pathOf(name));
 }
 
+void TestDirectory::makeHardLink(std::string_view name, std::string_view target) const {
+  std::filesystem::create_hard_link(pathOf(target), pathOf(name));
+}
+
+bool TestDirectory::sameFile(std::string_view name, std::string_view other) const {
+  std::error_code ignored;
+  return std::filesystem::equivalent(pathOf(name), pathOf(other), ignored);
+}
+
 void TestDirectory::makeFifo(std::string_view name) const {
   if (mkfifo(pathOf(name).c_str(), 0666) != 0) {
     throw std::system_error(errno, std::generic_category(), "mkfifo " + pathOf(name));

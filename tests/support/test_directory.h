@@ -27,6 +27,10 @@ class TestDirectory {
   void makeDirectory(std::string_view name) const;
   /// Creates a symbolic link to target.
   void makeSymbolicLink(std::string_view name, std::string_view target) const;
+  /// Gives the entry `target` of the directory a second name: a hard link, the same file.
+  void makeHardLink(std::string_view name, std::string_view target) const;
+  /// Whether two entries are the same file (device and inode), links followed.
+  bool sameFile(std::string_view name, std::string_view other) const;
   /// Creates a FIFO, a named pipe: opening it blocks until its other side is opened too.
   void makeFifo(std::string_view name) const;
   /// Sets the permission bits of an entry.

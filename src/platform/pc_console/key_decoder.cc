@@ -5,6 +5,9 @@
 
 namespace {
 
+/// CAN: cancels a control string that a terminal sends.
+constexpr unsigned char kCancel = 0x18;
+
 constexpr Key characterOf(unsigned char byte) {
   return {KeyKind::character, 1, {byte, 0, 0, 0}, 1};
 }
@@ -87,6 +90,12 @@ Key KeyDecoder::skipEscapeSequence(ByteSource& source) {
     }
     return brokenOff(read);
   }
+  if (read.byte == ']' || read.byte == 'P' || read.byte == '_' || read.byte == '^' ||
+      read.byte == 'X') {
+    // OSC, DCS, APC, PM and SOS: a terminal's reply, or a string that only a
+    // terminal would send. Bytes up to the string terminator.
+    return skipControlString(source, read.byte == ']');
+  }
   if (read.byte != '[') {
     return keyOf(KeyKind::ignored);  // ESC and one byte: Alt with a key
   }
@@ -100,11 +109,45 @@ Key KeyDecoder::skipEscapeSequence(ByteSource& source) {
     if (first && read.byte == '[') {
       continue;
     }
+    if (first && read.byte == 'M') {
+      return skipMouseReport(source);
+    }
     if (read.byte >= 0x40 && read.byte <= 0x7E) {
       return keyOf(KeyKind::ignored);
     }
     if (read.byte < 0x20 || read.byte > 0x3F) {
       keep(read.byte);
+      return keyOf(KeyKind::ignored);
+    }
+  }
+}
+
+Key KeyDecoder::skipMouseReport(ByteSource& source) {
+  // A mouse report in the X10 form, ESC [ M and three bytes (the button, the
+  // column and the row, each plus 32), which may be any bytes at all.
+  for (int i = 0; i < 3; ++i) {
+    ByteRead read = take(source, kSequenceTimeoutMilliseconds);
+    if (read.kind != ByteReadKind::byte) {
+      return brokenOff(read);
+    }
+  }
+  return keyOf(KeyKind::ignored);
+}
+
+Key KeyDecoder::skipControlString(ByteSource& source, bool bellEnds) {
+  for (;;) {
+    ByteRead read = take(source, kSequenceTimeoutMilliseconds);
+    if (read.kind != ByteReadKind::byte) {
+      return brokenOff(read);
+    }
+    if (read.byte == kEscape) {
+      // The string terminator ESC \, or the next sequence, which the string
+      // ends too: decoded from its ESC on, the terminator as an ignored Alt key.
+      keep(read.byte);
+      return keyOf(KeyKind::ignored);
+    }
+    if ((bellEnds && read.byte == kBell) || read.byte == kCancel || read.byte == kControlZ) {
+      // An OSC may end with BEL instead; CAN and SUB (Ctrl-Z) cancel any string.
       return keyOf(KeyKind::ignored);
     }
   }
@@ -150,6 +193,7 @@ Key KeyDecoder::decodeUtf8(ByteSource& source, unsigned char lead) {
     // The C1 control characters: some terminals act on U+009B as on ESC [.
     return keyOf(KeyKind::ignored);
   }
-  key.columns = static_cast<std::uint8_t>(columnsOf(character));
+  // A character of no columns joins the one before it, as the echo shows it.
+  key.columns = static_cast<std::uint8_t>(isZeroWidth(character) ? 0 : columnsOf(character));
   return key;
 }

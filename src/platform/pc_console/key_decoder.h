@@ -34,6 +34,9 @@ constexpr int kSequenceTimeoutMilliseconds = 50;
 
 /// Turns the bytes that a terminal sends for each key into keys. A byte that
 /// breaks off a sequence is kept and decoded as the start of the next key.
+/// What a terminal sends that no key is (mouse reports, replies to queries)
+/// is ignored whole; a UTF-8 character of no columns of its own (a combining
+/// mark) is a character key of 0 columns, which joins the one before it.
 class KeyDecoder {
  public:
   /// `typed`: for a terminal that sends one byte per character, which bytes
@@ -50,6 +53,11 @@ class KeyDecoder {
   void keep(unsigned char byte);
   /// Swallows the rest of an escape sequence whose ESC has been read.
   Key skipEscapeSequence(ByteSource& source);
+  /// Swallows the three bytes of a mouse report after its ESC [ M.
+  Key skipMouseReport(ByteSource& source);
+  /// Swallows a control string (OSC, DCS, APC, PM, SOS) after its ESC and
+  /// letter, up to its terminator: ESC \, or BEL too when `bellEnds`.
+  Key skipControlString(ByteSource& source, bool bellEnds);
   /// Reads the continuation bytes of a UTF-8 character that begins with `lead`.
   Key decodeUtf8(ByteSource& source, unsigned char lead);
 

@@ -109,6 +109,41 @@ TEST(KeyDecoder, SwallowsTheSequencesOfCursorAndFunctionKeysWhole) {
   EXPECT_EQ(decodeAll(bytesOf("\x1b\x1b[Bq")), (Keys{"<", "<", "q", "$"}));
 }
 
+// What a terminal sends that no key is: a mouse report in the X10 form, which may hold any bytes,
+// and the strings of its replies (OSC, DCS, APC, PM, SOS), to their terminator. An ST (ESC \)
+// comes out as one more ignored key; BEL ends an OSC, and CAN or SUB cancels any string.
+TEST(KeyDecoder, MouseReportsAndTerminalRepliesAreIgnoredWhole) {
+  struct Case {
+    std::string bytes;
+    const char* name;
+    int ignoredKeys;  ///< the keys of no character that the bytes give
+  };
+  const Case cases[] = {
+      {"\x1b[M !!", "mouse report", 1},
+      {"\x1b[M\xff\x80\x9b", "mouse report far right and down", 1},
+      {"\x1b[Ma\r\x1b", "mouse report of letters, CR and ESC", 1},
+      {"\x1b]11;rgb:0000/0000/0000\a", "colour reply ended by BEL", 1},
+      {"\x1b]0;ab c\x1b\\", "title reply ended by ST", 2},
+      {"\x1bP1$r0m\x1b\\", "DCS", 2},
+      {"\x1b_Gi=1;OK\x1b\\", "APC", 2},
+      {"\x1b^pm text\x1b\\", "PM", 2},
+      {"\x1bXsos text\x1b\\", "SOS", 2},
+      {"\x1bPab\x18", "DCS cancelled by CAN", 1},
+      {"\x1b]ab\x1a", "OSC cancelled by SUB", 1},
+  };
+  for (const Case& c : cases) {
+    Keys expected(static_cast<std::size_t>(c.ignoredKeys), "<");
+    expected.push_back("q");
+    expected.push_back("$");
+    EXPECT_EQ(decodeAll(bytesOf(c.bytes + "q")), expected) << c.name;
+  }
+  // A reply's string that stops short ends at the pause; an ESC in it starts the next key.
+  EXPECT_EQ(decodeAll({byteOf(0x1b), byteOf(']'), byteOf('a'), kPause, byteOf('b')}),
+            (Keys{"<", "b", "$"}));
+  EXPECT_EQ(decodeAll(bytesOf("\x1b]a\x1b[Aq")), (Keys{"<", "<", "q", "$"}));
+  EXPECT_EQ(decodeAll({byteOf(0x1b), byteOf('['), byteOf('M'), byteOf(' '), kEnd}), (Keys{"$"}));
+}
+
 TEST(KeyDecoder, LoneEscapeIsIgnoredWithoutWaitingForMore) {
   std::deque<ByteRead> script = {byteOf(0x1b), kPause, byteOf('a')};
   EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "$"}));
@@ -178,7 +213,7 @@ TEST(KeyDecoder, Utf8ControlCharactersAreIgnored) {
             (Keys{"a", "<", "<", "<", "b", "<", "\xc2\xa0", "c", "$"}));
 }
 
-TEST(KeyDecoder, WideCharactersTakeTwoColumns) {
+TEST(KeyDecoder, CharactersTakeTheirColumnsWideOnesTwoAndMarksNone) {
   struct Case {
     std::string bytes;
     int columns;
@@ -191,6 +226,13 @@ TEST(KeyDecoder, WideCharactersTakeTwoColumns) {
       {"\xea\xb0\x80", 2},      // a Hangul syllable
       {"\xef\xbc\xa1", 2},      // a fullwidth A
       {"\xf0\x9f\x98\x80", 2},  // an emoji
+      // Joined to the character before: a combining acute accent, a zero-width space, a
+      // zero-width joiner, a right-to-left override, the emoji variation selector.
+      {"\xcc\x81", 0},
+      {"\xe2\x80\x8b", 0},
+      {"\xe2\x80\x8d", 0},
+      {"\xe2\x80\xae", 0},
+      {"\xef\xb8\x8f", 0},
   };
   for (const Case& c : cases) {
     ScriptedSource source(bytesOf(c.bytes));

@@ -11,6 +11,10 @@ constexpr char kIndex[] =
     "\x1b"
     "D";
 
+/// U+200D ZERO WIDTH JOINER in UTF-8: it joins the characters on both sides
+/// into one, such as the parts of an emoji sequence.
+constexpr unsigned char kZeroWidthJoiner[] = {0xE2, 0x80, 0x8D};
+
 /// Copies `text` (a literal) to `out` and gives its length.
 template <std::size_t size>
 std::size_t put(unsigned char* out, const char (&text)[size]) {
@@ -40,6 +44,12 @@ void ScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) 
   table_ = &table;
   terminal_ = terminal;
   cursor_.setUp(width);
+}
+
+void ScreenRenderer::resize(int width) {
+  int column = cursor_.column;
+  cursor_.setUp(width);
+  cursor_.column = column < cursor_.width ? column : cursor_.width - 1;
 }
 
 std::size_t ScreenRenderer::advance(unsigned char* out, int columns) {
@@ -130,11 +140,17 @@ std::size_t ScreenRenderer::echo(const Key& key, unsigned char* out) {
   if (key.kind == KeyKind::enter) {
     cursor_.column = 0;
     echoedCount_ = 0;
+    clusterLength_ = 0;
+    joinerLast_ = false;
     return put(out, "\r\n");
   }
   if (key.kind != KeyKind::character) {
     return 0;
   }
+  if (key.columns == 0) {
+    return join(key, out);
+  }
+  std::size_t bytes = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
   int columns = key.columns == 2 && cursor_.width >= 2 ? 2 : 1;
   std::size_t length = 0;
   bool movedOn = false;
@@ -145,13 +161,52 @@ std::size_t ScreenRenderer::echo(const Key& key, unsigned char* out) {
     cursor_.column = 0;
     movedOn = true;
   }
-  std::size_t bytes = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
   std::memcpy(out + length, key.bytes, bytes);
   length += bytes;
-  length += advance(out + length, columns);
+  std::size_t wrap = advance(out + length, columns);
+  length += wrap;
   if (echoedCount_ < kMostEchoed) {
-    echoed_[echoedCount_++] = {static_cast<std::uint8_t>(columns), movedOn};
+    echoed_[echoedCount_++] = {static_cast<std::uint8_t>(columns), movedOn, wrap != 0, joinerLast_};
   }
+  std::memcpy(cluster_, key.bytes, bytes);
+  clusterLength_ = static_cast<std::uint8_t>(bytes);
+  joinerLast_ = false;
+  return length;
+}
+
+std::size_t ScreenRenderer::join(const Key& key, unsigned char* out) {
+  if (echoedCount_ == 0) {
+    return 0;  // nothing to join
+  }
+  std::size_t bytes = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
+  joinerLast_ = bytes == sizeof kZeroWidthJoiner &&
+                std::memcmp(key.bytes, kZeroWidthJoiner, sizeof kZeroWidthJoiner) == 0;
+  // The character's bytes are known from its echo until it is erased; more
+  // marks on one character than any script uses are shown, but not kept.
+  bool clusterKnown = clusterLength_ != 0 && clusterLength_ + bytes <= kClusterCapacity;
+  if (clusterKnown) {
+    std::memcpy(cluster_ + clusterLength_, key.bytes, bytes);
+    clusterLength_ = static_cast<std::uint8_t>(clusterLength_ + bytes);
+  } else {
+    clusterLength_ = 0;
+  }
+  const Echoed& last = echoed_[echoedCount_ - 1];
+  if (!last.filledRow) {
+    // Right after its character, which the terminal joins it to.
+    std::memcpy(out, key.bytes, bytes);
+    return bytes;
+  }
+  if (!clusterKnown) {
+    return 0;
+  }
+  // The character filled its row and the cursor went on: at the start of
+  // this row the mark would join nothing. The character is shown again in
+  // its cell with all that joined it, and the cursor goes on as before.
+  std::size_t length = put(out, "\x1b[A");
+  length += putColumnMove(out + length, cursor_.width - last.columns + 1);
+  std::memcpy(out + length, cluster_, clusterLength_);
+  length += clusterLength_;
+  length += put(out + length, "\r\n");
   return length;
 }
 
@@ -159,10 +214,22 @@ std::size_t ScreenRenderer::erase(unsigned char* out) {
   if (!terminal_) {
     return 0;
   }
-  Echoed last = echoedCount_ > 0 ? echoed_[--echoedCount_] : Echoed{1, false};
+  Echoed last = echoedCount_ > 0 ? echoed_[--echoedCount_] : Echoed{1, false, false, false};
+  // What joined the character goes with it; the one before takes no more marks.
+  clusterLength_ = 0;
+  joinerLast_ = false;
   int columns = last.columns;
   std::size_t length = 0;
-  if (cursor_.column >= columns) {
+  if (cursor_.column >= columns && last.followsJoiner) {
+    // By the column's number: the terminal's cursor may stand further left.
+    int start = cursor_.column - columns + 1;
+    length += putColumnMove(out + length, start);
+    for (int i = 0; i < columns; ++i) {
+      out[length++] = ' ';
+    }
+    length += putColumnMove(out + length, start);
+    cursor_.column -= columns;
+  } else if (cursor_.column >= columns) {
     // On the cursor's own row, right before it.
     for (int i = 0; i < columns; ++i) {
       out[length++] = kBackspace;

@@ -29,6 +29,12 @@ class ScreenRenderer {
   /// screen is a terminal whose cursor is followed, `width` columns wide.
   void setUp(const DisplayTable& table, bool terminal, int width);
 
+  /// The terminal is `width` columns wide from now on (its window was
+  /// resized): everything rendered, echoed and erased after follows the new
+  /// width. A cursor beyond the new edge stands in the last column, where a
+  /// terminal that does not rewrap its rows puts it.
+  void resize(int width);
+
   /// Renders the leading bytes of `bytes[0, count)` into `out`, as many as
   /// surely fit in `capacity` (at least `kLongestByte`): `capacity /
   /// kLongestByte` of them, or all. Gives the bytes
@@ -42,11 +48,22 @@ class ScreenRenderer {
   /// The bytes that show a typed key at the cursor: a character as it came
   /// from the keyboard, taking its one or two columns (a wide one that does
   /// not fit in the row begins the next); Enter as CR LF; none on standard output.
+  /// A character of no columns (a combining mark, a zero-width joiner) joins
+  /// the character echoed last and is shown with it, also when that one
+  /// filled its row; with none echoed before it, it shows nothing.
   std::size_t echo(const Key& key, unsigned char* out);
 
-  /// The bytes that erase the character echoed last, whole, and put the
-  /// cursor back where it stood before that character was echoed, also when
-  /// the character had wrapped the cursor onto the next row; none on standard output.
+  /// The bytes that erase the character echoed last, whole, with the
+  /// characters of no columns that joined it, and put the cursor back where
+  /// it stood before that character was echoed, also when the character had
+  /// wrapped the cursor onto the next row; none on standard output.
+  ///
+  /// A character that follows a zero-width joiner (the parts of an emoji
+  /// sequence) may be shown by the terminal as one with the characters before
+  /// it, in fewer columns than its parts take, or as those parts: which one
+  /// cannot be known. It is erased part by part at the columns where its
+  /// parts would stand, by the column's number and not by moving back, so
+  /// that erasing never reaches what was typed before the sequence.
   std::size_t erase(unsigned char* out);
 
   /// The cursor's column, 0 being the leftmost.
@@ -62,17 +79,29 @@ class ScreenRenderer {
   /// Moves the cursor `columns` columns on after a character; wraps past the edge.
   std::size_t advance(unsigned char* out, int columns = 1);
 
+  /// Shows a character of no columns with the character echoed last.
+  std::size_t join(const Key& key, unsigned char* out);
+
   /// One echoed character, as much as erasing it needs.
   struct Echoed {
     std::uint8_t columns;  ///< the columns it takes
     bool movedOn;          ///< it did not fit in its row, and the echo began the next one first
+    bool filledRow;        ///< it took the last column, and the cursor went on to the next row
+    bool followsJoiner;    ///< it follows a zero-width joiner: a part of a sequence
   };
   /// More than the final wait keeps; erasing needs the kept ones.
   static constexpr int kMostEchoed = 128;
+  /// Room for the character echoed last and those of no columns that joined it.
+  static constexpr int kClusterCapacity = 16;
 
   const DisplayTable* table_ = nullptr;  ///< null until set up: UTF-8
   bool terminal_ = false;                ///< whether the cursor is followed
   DisplayCursor cursor_;                 ///< the cursor's column, in a row of the terminal's width
   Echoed echoed_[kMostEchoed] = {};      ///< the characters echoed since the last Enter
   int echoedCount_ = 0;                  ///< entries of `echoed_` in use
+  /// The bytes of the character echoed last and of those that joined it, to
+  /// be shown again in its cell when one more joins it after it filled its row.
+  unsigned char cluster_[kClusterCapacity] = {};
+  std::uint8_t clusterLength_ = 0;  ///< bytes of `cluster_` in use; 0 when none can be joined
+  bool joinerLast_ = false;         ///< a zero-width joiner joined the character echoed last
 };

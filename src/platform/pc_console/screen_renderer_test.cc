@@ -257,6 +257,89 @@ TEST(ScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
   EXPECT_EQ(unexpected(terminal), "");
 }
 
+// After a resize the new width holds for all that follows: the wrap, the empty row after a line
+// as wide as the screen, and the echo's wrap. A cursor past the new edge stands in the last column.
+TEST(ScreenRendererOnTerminal, AResizeTakesTheNewWidthForAllThatFollows) {
+  ScreenRenderer renderer = terminalRenderer(8);
+  EXPECT_EQ(render(renderer, "abcd\r\nabcdef"), "abcd\r\nabcdef");
+  renderer.resize(4);
+  EXPECT_EQ(renderer.column(), 3);
+  EXPECT_EQ(render(renderer, "\r\nabcd\r\nabcdef\r\n"), "\r\nabcd\r\n\r\nabcd\r\nef\r\n");
+  EXPECT_EQ(echo(renderer, characterKey("w")), "w");
+  EXPECT_EQ(echo(renderer, characterKey("x")), "x");
+  EXPECT_EQ(echo(renderer, characterKey("y")), "y");
+  EXPECT_EQ(echo(renderer, characterKey("z")), "z\r\n");
+  renderer.resize(6);
+  EXPECT_EQ(echo(renderer, characterKey("\xe6\x97\xa5", 2)), "\xe6\x97\xa5");
+  EXPECT_EQ(echo(renderer, characterKey("a")), "a");
+  EXPECT_EQ(renderer.column(), 3);
+  renderer.resize(0);  // a terminal that does not say: 80 columns
+  EXPECT_EQ(render(renderer, std::string(77, 'x')), std::string(77, 'x') + "\r\n");
+}
+
+// A character of no columns is written right after the one it joins and moves no cursor; when
+// that one filled its row, both are written again in its cell. Erasing takes them together.
+TEST(ScreenRendererOnTerminal, CharactersOfNoColumnsJoinTheCharacterBefore) {
+  const std::string acute = "\xcc\x81";  // a combining acute accent
+  const std::string wide = "\xe6\x97\xa5";
+  ScreenRenderer renderer = terminalRenderer(4);
+  EXPECT_EQ(echo(renderer, characterKey(acute, 0)), "") << "nothing to join";
+  EXPECT_EQ(echo(renderer, characterKey("e")), "e");
+  EXPECT_EQ(echo(renderer, characterKey(acute, 0)), acute);
+  EXPECT_EQ(echo(renderer, characterKey("\xe2\x80\x8b", 0)), "\xe2\x80\x8b");
+  EXPECT_EQ(renderer.column(), 1);
+  EXPECT_EQ(erase(renderer), "\b \b");
+  EXPECT_EQ(renderer.column(), 0);
+
+  // The last column: the cursor went on, so the character is shown again with its marks.
+  render(renderer, "abc");
+  EXPECT_EQ(echo(renderer, characterKey("d")), "d\r\n");
+  EXPECT_EQ(echo(renderer, characterKey(acute, 0)), "\x1b[A\x1b[4Gd" + acute + "\r\n");
+  EXPECT_EQ(echo(renderer, characterKey(acute, 0)), "\x1b[A\x1b[4Gd" + acute + acute + "\r\n");
+  EXPECT_EQ(renderer.column(), 0);
+  EXPECT_EQ(erase(renderer), "\x1b[A\x1b[4G \x1b[4G");
+  EXPECT_EQ(renderer.column(), 3);
+
+  // A wide one that fills the row, in its two cells.
+  ScreenRenderer wider = terminalRenderer(4);
+  render(wider, "ab");
+  EXPECT_EQ(echo(wider, characterKey(wide, 2)), wide + "\r\n");
+  EXPECT_EQ(echo(wider, characterKey(acute, 0)), "\x1b[A\x1b[3G" + wide + acute + "\r\n");
+
+  // After an erase, a mark joins the character now last, right after it.
+  ScreenRenderer erased = terminalRenderer(10);
+  echo(erased, characterKey("a"));
+  echo(erased, characterKey("b"));
+  erase(erased);
+  EXPECT_EQ(echo(erased, characterKey(acute, 0)), acute);
+  EXPECT_EQ(echo(erased, Key{KeyKind::enter, 0, {0, 0, 0, 0}}), "\r\n");
+  EXPECT_EQ(echo(erased, characterKey(acute, 0)), "") << "nothing to join after Enter";
+}
+
+// The parts of an emoji sequence joined by zero-width joiners: a terminal may show them as one
+// character of two columns, or as their parts. Each part after a joiner is erased at the columns
+// where it would stand, by their number; the first part by moving back over it. Either way,
+// erasing never reaches the "a" typed before the sequence.
+TEST(ScreenRendererOnTerminal, PartsOfAJoinedSequenceAreErasedByTheirColumns) {
+  const std::string joiner = "\xe2\x80\x8d";
+  const std::string man = "\xf0\x9f\x91\xa8";
+  const std::string woman = "\xf0\x9f\x91\xa9";
+  const std::string girl = "\xf0\x9f\x91\xa7";
+  ScreenRenderer renderer = terminalRenderer(20);
+  std::string shown;
+  for (const Key& key : {characterKey("a"), characterKey(man, 2), characterKey(joiner, 0),
+                         characterKey(woman, 2), characterKey(joiner, 0), characterKey(girl, 2)}) {
+    shown += echo(renderer, key);
+  }
+  EXPECT_EQ(shown, "a" + man + joiner + woman + joiner + girl);
+  EXPECT_EQ(renderer.column(), 7);
+  EXPECT_EQ(erase(renderer), "\x1b[6G  \x1b[6G");
+  EXPECT_EQ(erase(renderer), "\x1b[4G  \x1b[4G");
+  EXPECT_EQ(erase(renderer), "\b\b  \b\b");
+  EXPECT_EQ(erase(renderer), "\b \b");
+  EXPECT_EQ(renderer.column(), 0);
+}
+
 TEST(ScreenRendererOnStandardOutput, TranslatesCharactersAndPassesTheMovesAsTheyAre) {
   ScreenRenderer renderer = standardOutputRenderer();
   EXPECT_EQ(render(renderer, std::string("\x82\x1b\0\x7f\b\r\n\a", 8)), "é← ⌂\b\r\n\a");

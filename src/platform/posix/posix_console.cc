@@ -88,6 +88,7 @@ void PosixConsole::start() {
   // A terminal that refuses key mode still shows the screen; its own line
   // editing and echo then serve the final wait.
   keyMode_ = onTerminal && enterKeyMode(terminal_);
+  resizesSeen_ = resizeCount();
   renderer_.setUp(*characterSet_.display, onTerminal, onTerminal ? terminalWidth(terminal_) : 80);
   decoder_ = KeyDecoder(characterSet_.typedCharacters);
 }
@@ -97,12 +98,23 @@ void PosixConsole::restore() {
   giveTerminalBack();
 }
 
+void PosixConsole::followResize() {
+  if (terminal_ < 0 || resizeCount() == resizesSeen_) {
+    return;
+  }
+  // Noted before the width is asked, so that a change during the asking is taken next time.
+  resizesSeen_ = resizeCount();
+  renderer_.resize(terminalWidth(terminal_));
+}
+
 void PosixConsole::clearScreen() {
+  followResize();
   unsigned char out[ScreenRenderer::kLongestControl];
   write(out, renderer_.clear(out));
 }
 
 void PosixConsole::show(const unsigned char* bytes, std::size_t count) {
+  followResize();
   unsigned char out[kPassCapacity];
   std::size_t done = 0;
   do {
@@ -125,6 +137,7 @@ void PosixConsole::echo(const Key& key) {
   if (!keyMode_) {
     return;  // the terminal has echoed the line itself
   }
+  followResize();
   unsigned char out[ScreenRenderer::kLongestControl];
   write(out, renderer_.echo(key, out));
 }
@@ -133,6 +146,7 @@ void PosixConsole::eraseEchoed() {
   if (!keyMode_) {
     return;
   }
+  followResize();
   unsigned char out[ScreenRenderer::kLongestControl];
   write(out, renderer_.erase(out));
 }

@@ -25,10 +25,14 @@ class PosixConsole : public Console {
  private:
   /// Writes bytes to the screen: the terminal, or what standard output gathers.
   void write(const unsigned char* bytes, std::size_t count) const;
+  /// Takes the terminal's new width after a change of the window's size, for
+  /// all that is shown from now on.
+  void followResize();
 
   int terminal_ = -1;     ///< the controlling terminal; -1 for standard output and input
   bool keyMode_ = false;  ///< the terminal reads single keys, and the program echoes them
   bool started_ = false;  ///< whether `start` has run
+  int resizesSeen_ = 0;   ///< the changes of the window's size that the renderer has taken
   TerminalCharacterSet characterSet_{};  ///< how the terminal shows the screen's bytes
   ScreenRenderer renderer_;              ///< the display's bytes and the cursor's column
   KeyDecoder decoder_;                   ///< keys from the terminal's bytes

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -216,6 +217,26 @@ TEST(PosixConsoleOnTerminal, ScreenGoesToTheTerminalNotToStandardOutput) {
             "\r\n"
             "12345678\r\n");
   EXPECT_EQ(child.output(), "");
+}
+
+// The window's new size comes with SIGWINCH; the next pass follows the new width.
+TEST(PosixConsoleOnTerminal, ResizedWindowsWidthHoldsForWhatFollows) {
+  ChildProcess child(childOptions(true, 10), [] {
+    setenv("LANG", "C.UTF-8", 1);
+    PosixConsole console;
+    console.start();
+    show(console, "abcd\r\n");
+    const int terminal = open("/dev/tty", O_RDWR);
+    winsize narrower{};
+    narrower.ws_col = 4;
+    narrower.ws_row = 24;
+    ioctl(terminal, TIOCSWINSZ, &narrower);  // the kernel sends the terminal's group SIGWINCH
+    show(console, "abcd\r\n");
+    console.restore();
+    return 0;
+  });
+  EXPECT_TRUE(endsWith(child, 0));
+  EXPECT_EQ(child.terminalOutput(), "abcd\r\nabcd\r\n\r\n");
 }
 
 TEST(PosixConsoleOnTerminal, ReadsKeysOneAtATimeAndEchoesThem) {

@@ -12,29 +12,27 @@
 
 namespace {
 
-/// Opens `name`; the caller holds the file request.
-ErrorNumber openFile(const char* name, int flags, FileHandle& handle,
-                     ErrorNumber (*errorNumberOf)(int)) {
+/// Opens `name`, going on after an interrupted wait; -1 with errno on failure.
+int openRetrying(const char* name, int flags) {
   int descriptor;
   do {
     // 0666: read and write for all, less what the user's umask takes away.
     descriptor = ::open(name, flags, 0666);
   } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) {
-    handle = -1;
-    return errorNumberOf(errno);
-  }
-  handle = descriptor;
-  return 0;
+  return descriptor;
 }
 
-/// Whether `name` is a file that nobody may write to: a regular file whose
-/// mode has no write bit at all, which the PC's read-only attribute stands
-/// for. The system lets its administrator write to it all the same.
-bool isReadOnlyFile(const char* name) {
-  struct stat found {};
-  return ::stat(name, &found) == 0 && S_ISREG(found.st_mode) &&
-         (found.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+/// Whether `file` is one that nobody may write to: a regular file whose mode
+/// has no write bit at all, which the PC's read-only attribute stands for.
+/// The system lets its administrator write to it all the same.
+bool isReadOnly(const struct stat& file) {
+  return S_ISREG(file.st_mode) && (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+/// Whether a break came while a write or a close waited, since `breaksBefore`:
+/// the request then stopped short of what it was asked.
+bool breakCutShort(int breaksBefore, bool stoppedShort) {
+  return stoppedShort && breakCount() != breaksBefore;
 }
 
 }  // namespace
@@ -44,17 +42,76 @@ bool isReadOnlyFile(const char* name) {
 ErrorNumber PosixFileService::openForReading(const char* name, FileHandle& handle) {
   flushScreenOutput();
   FileRequest request;
-  return openFile(name, O_RDONLY | O_CLOEXEC, handle, errorNumberFromErrno);
+  handle = openRetrying(name, O_RDONLY | O_CLOEXEC);
+  return handle < 0 ? errorNumberFromErrno(errno) : ErrorNumber{0};
 }
 
+// The entry is looked at first, in place of the file it may lead to: a plain
+// file of one name cannot be an input, and is created in one request as it
+// always was. Only a link is followed with the care that an input needs.
 ErrorNumber PosixFileService::createForWriting(const char* name, FileHandle& handle) {
   flushScreenOutput();
   FileRequest request;
-  if (isReadOnlyFile(name)) {
-    handle = -1;
+  handle = -1;
+  struct stat entry {};
+  if (::lstat(name, &entry) == 0) {
+    if (S_ISLNK(entry.st_mode) || (S_ISREG(entry.st_mode) && entry.st_nlink > 1)) {
+      return createThroughLink(name, handle);
+    }
+    if (isReadOnly(entry)) {
+      return kAccessDenied;
+    }
+  }
+  // Not through a link that has appeared since the look.
+  int descriptor = openRetrying(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0 && errno == ELOOP) {
+    return createThroughLink(name, handle);
+  }
+  if (descriptor < 0) {
+    return errorNumberOfCreation(errno);
+  }
+  handle = descriptor;
+  return 0;
+}
+
+// A symbolic link, or one of several names of a file: the file is opened
+// without emptying it, and emptied only once it is known to be no input.
+// Its own descriptor is compared, so that the file looked at is the one that
+// would be written.
+ErrorNumber PosixFileService::createThroughLink(const char* name, FileHandle& handle) const {
+  struct stat target {};
+  if (::stat(name, &target) == 0 && isReadOnly(target)) {
     return kAccessDenied;
   }
-  return openFile(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, handle, errorNumberOfCreation);
+  int descriptor = openRetrying(name, O_WRONLY | O_CREAT | O_CLOEXEC);
+  if (descriptor < 0) {
+    return errorNumberOfCreation(errno);
+  }
+  struct stat opened {};
+  const bool looked = ::fstat(descriptor, &opened) == 0;
+  if (looked && isInput(opened)) {
+    ::close(descriptor);
+    return kAccessDenied;
+  }
+  // Only a regular file has anything to empty; a FIFO or a device has not.
+  if (!looked ||
+      (S_ISREG(opened.st_mode) && opened.st_size > 0 && ::ftruncate(descriptor, 0) != 0)) {
+    ErrorNumber error = errorNumberFromErrno(errno);
+    ::close(descriptor);
+    return error;
+  }
+  handle = descriptor;
+  return 0;
+}
+
+bool PosixFileService::isInput(const struct stat& file) const {
+  for (const char* input : inputs_) {
+    struct stat found {};
+    if (::stat(input, &found) == 0 && found.st_dev == file.st_dev && found.st_ino == file.st_ino) {
+      return true;
+    }
+  }
+  return false;
 }
 
 ErrorNumber PosixFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
@@ -72,13 +129,26 @@ ErrorNumber PosixFileService::read(FileHandle handle, unsigned char* buffer, std
   return 0;
 }
 
+// Writes and closes are no file requests that a break ends whenever it comes:
+// a regular file's write does not wait, and a break that comes during it, or
+// that was pending before, is acted on at the frame's next look, after the
+// result is out. Only a write or close that waits (a FIFO that nobody reads)
+// and is cut short by the break ends the program at once.
+
 ErrorNumber PosixFileService::write(FileHandle handle, const unsigned char* bytes,
                                     std::size_t count) {
-  FileRequest request;
   ssize_t result;
-  do {
+  for (;;) {
+    const int breaksBefore = breakCount();
     result = ::write(handle, bytes, count);
-  } while (result < 0 && errno == EINTR);
+    bool stoppedShort = result < 0 ? errno == EINTR : static_cast<std::size_t>(result) < count;
+    if (breakCutShort(breaksBefore, stoppedShort)) {
+      endByBreak();
+    }
+    if (result >= 0 || errno != EINTR) {
+      break;
+    }
+  }
   if (result < 0) {
     return errorNumberFromErrno(errno);
   }
@@ -87,11 +157,16 @@ ErrorNumber PosixFileService::write(FileHandle handle, const unsigned char* byte
 }
 
 ErrorNumber PosixFileService::close(FileHandle handle) {
-  FileRequest request;
+  const int breaksBefore = breakCount();
   // Not retried after EINTR: the descriptor is released all the same, and a
   // second close could only fail, or close a file opened in the meantime.
-  if (::close(handle) != 0 && errno != EINTR) {
-    return errorNumberFromErrno(errno);
+  if (::close(handle) != 0) {
+    if (errno != EINTR) {
+      return errorNumberFromErrno(errno);
+    }
+    if (breakCutShort(breaksBefore, true)) {
+      endByBreak();
+    }
   }
   return 0;
 }

@@ -218,3 +218,42 @@ TEST_F(PosixFileServiceTest, RequestsOnABadHandleAreInvalidHandle) {
   EXPECT_EQ(files.read(handle, buffer, sizeof buffer, got), 6);
   EXPECT_EQ(files.close(handle), 6);
 }
+
+// Creating never empties a file that the program reads, under whatever name or link it is
+// reached; any other file behind a link is emptied as a plain one is.
+TEST_F(PosixFileServiceTest, CreatingOverALinkToAnInputIsAccessDeniedAndOtherLinksAreFollowed) {
+  const std::string inputNames[] = {path("aminosav.txt"), path("bsa.txt")};
+  const char* const inputs[] = {inputNames[0].c_str(), inputNames[1].c_str()};
+  PosixFileService guarded{inputs};
+  struct Case {
+    const char* name;
+    bool symbolic;       ///< a symbolic link; else a hard link
+    const char* target;  ///< the file linked to
+    ErrorNumber expected;
+  };
+  const Case cases[] = {
+      {"symbolic link to an input", true, "bsa.txt", 5},
+      {"hard link to an input", false, "aminosav.txt", 5},
+      {"symbolic link to another file", true, "older.txt", 0},
+      {"hard link to another file", false, "older.txt", 0},
+  };
+  for (const Case& c : cases) {
+    writeFile("aminosav.txt", "Glicin\r\n");
+    writeFile("bsa.txt", "M\r\n");
+    writeFile("older.txt", "an older result");
+    unlink(path("eredmeny.txt").c_str());
+    ASSERT_EQ(c.symbolic ? symlink(c.target, path("eredmeny.txt").c_str())
+                         : link(path(c.target).c_str(), path("eredmeny.txt").c_str()),
+              0);
+    const std::string before = contentsOf(c.target);
+    FileHandle handle = -1;
+    EXPECT_EQ(guarded.createForWriting(path("eredmeny.txt").c_str(), handle), c.expected) << c.name;
+    if (c.expected == 0) {
+      EXPECT_EQ(contentsOf(c.target), "") << c.name;
+      EXPECT_EQ(guarded.close(handle), 0);
+    } else {
+      EXPECT_EQ(handle, -1) << c.name;
+      EXPECT_EQ(contentsOf(c.target), before) << c.name;
+    }
+  }
+}

@@ -12,7 +12,7 @@
 void PosixProcess::writeStandardOutput(const char* bytes, std::size_t count) {
   // After whatever the screen still has waiting on the same stream.
   flushScreenOutput();
-  writeFully(1, reinterpret_cast<const unsigned char*>(bytes), count);
+  writeToStandardOutput(reinterpret_cast<const unsigned char*>(bytes), count);
 }
 
 void PosixProcess::exit(int code) {

@@ -1,19 +1,24 @@
 #include "platform/posix/signals.h"
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
+#include <cstring>
 
 #include "platform/posix/standard_output.h"
 #include "platform/posix/terminal_modes.h"
 
 namespace {
 
-/// Set by the SIGINT handler; the frame acts on it between its steps.
-volatile sig_atomic_t breakMark = 0;
+/// The number of breaks, counted by the SIGINT handler; the frame acts on a
+/// pending break between its steps.
+volatile sig_atomic_t breaks = 0;
+/// The number of changes of the window's size, counted by the SIGWINCH handler.
+volatile sig_atomic_t resizes = 0;
 /// Whether a file request is in progress, which a break then ends at once.
 volatile sig_atomic_t inFileRequest = 0;
 /// Whether a wait that a break cuts short is in progress, and where it goes on.
@@ -47,7 +52,8 @@ alignas(16) unsigned char alternateStack[64 * 1024];
 }
 
 void onBreak(int /*number*/) {
-  breakMark = 1;
+  // Only this handler changes the count, and it does not cut into itself.
+  breaks = breaks + 1;
   if (inFileRequest) {
     endAtOnce(255);
   }
@@ -57,14 +63,19 @@ void onBreak(int /*number*/) {
   }
 }
 
+void onResize(int /*number*/) {
+  resizes = resizes + 1;
+}
+
 void onEnding(int number) {
   // The handler was reset to the default action on entry (SA_RESETHAND), and
-  // the signal is blocked while it runs: raised again, it ends the process as
+  // the signal is blocked while it runs: sent again, it ends the process as
   // soon as the handler returns. A fault raised by an instruction ends it too,
-  // when the instruction runs again.
+  // when the instruction runs again. Sent by kill, which the process's one
+  // thread takes, since raise refuses the C library's own signals.
   flushScreenOutput();
   giveTerminalBack();
-  raise(number);
+  kill(getpid(), number);
 }
 
 void onStop(int number) {
@@ -107,6 +118,69 @@ void takeOver(int number, const struct sigaction& handling) {
   }
 }
 
+// The C library keeps the two real-time signals below SIGRTMIN (32 and 33 on
+// Linux) for its threads, and its sigaction refuses them; their default
+// action still ends the process. This program has one thread and asks for
+// nothing that uses them (no cancelling of threads, no change of its user
+// id), so it takes them over through the system call itself. The kernel's
+// form of an action differs between architectures; the one that the library
+// made for another ending signal holds all that is needed (the handler,
+// flags, mask, and the restorer, the code that returns from a handler) and
+// is used as it is. The handler comes first in that form on every
+// architecture but MIPS, where the look at it fails and the two keep their
+// default.
+
+#if defined(__linux__) && defined(SYS_rt_sigaction)
+
+/// Room for the kernel's form of an action, whatever the architecture.
+struct KernelSignalAction {
+  alignas(16) unsigned char bytes[64];
+};
+
+/// The kernel's set of signals: 64 of them, a bit each.
+constexpr long kKernelSignalSetBytes = 64 / 8;
+
+/// The first signal that the library keeps for itself.
+constexpr int kFirstLibrarySignal = 32;
+
+long kernelSignalAction(int number, const KernelSignalAction* action,
+                        KernelSignalAction* previous) {
+  return syscall(SYS_rt_sigaction, number, action, previous, kKernelSignalSetBytes);
+}
+
+/// The handler at the start of the kernel's form of an action.
+void (*handlerOf(const KernelSignalAction& action))(int) {
+  void (*handler)(int) = nullptr;
+  std::memcpy(&handler, action.bytes, sizeof handler);
+  return handler;
+}
+
+void takeOverLibrarySignals() {
+  KernelSignalAction ending{};
+  bool found = false;
+  for (int number : kEndingSignals) {
+    if (kernelSignalAction(number, nullptr, &ending) == 0 && handlerOf(ending) == onEnding) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    return;
+  }
+  for (int number = kFirstLibrarySignal; number < SIGRTMIN; ++number) {
+    KernelSignalAction previous{};
+    if (kernelSignalAction(number, &ending, &previous) == 0 && handlerOf(previous) == SIG_IGN) {
+      kernelSignalAction(number, &previous, nullptr);
+    }
+  }
+}
+
+#else
+
+void takeOverLibrarySignals() {}
+
+#endif
+
 void takeOverTerminalSignals() {
   stack_t stack{};
   stack.ss_sp = alternateStack;
@@ -127,6 +201,7 @@ void takeOverTerminalSignals() {
   }
   sigaddset(&all, SIGCONT);
   sigaddset(&all, SIGINT);
+  sigaddset(&all, SIGWINCH);
 
   struct sigaction ending {};
   ending.sa_handler = onEnding;
@@ -138,8 +213,9 @@ void takeOverTerminalSignals() {
   for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
     takeOver(number, ending);
   }
+  takeOverLibrarySignals();
 
-  // Interrupted waits go on after a stop as if nothing had happened.
+  // Interrupted waits go on after a stop, or a resize, as if nothing had happened.
   struct sigaction stopping {};
   stopping.sa_handler = onStop;
   stopping.sa_mask = all;
@@ -152,6 +228,11 @@ void takeOverTerminalSignals() {
   continuing.sa_mask = all;
   continuing.sa_flags = SA_RESTART;
   takeOver(SIGCONT, continuing);
+  struct sigaction resizing {};
+  resizing.sa_handler = onResize;
+  resizing.sa_mask = all;
+  resizing.sa_flags = SA_RESTART;
+  takeOver(SIGWINCH, resizing);
 }
 
 }  // namespace
@@ -174,20 +255,33 @@ void takeOverSignals(bool terminal) {
   struct sigaction mark {};
   mark.sa_handler = onBreak;
   sigemptyset(&mark.sa_mask);
-  // No SA_RESTART: a break wakes a wait for a key or a blocked file request.
+  // No SA_RESTART: a break wakes a wait for a key, a blocked file request or
+  // a blocked write to standard output.
   mark.sa_flags = 0;
   takeOver(SIGINT, mark);
 }
 
 bool breakMarked() {
-  return breakMark != 0;
+  return breaks != 0;
+}
+
+int breakCount() {
+  return breaks;
+}
+
+void endByBreak() {
+  endAtOnce(255);
+}
+
+int resizeCount() {
+  return resizes;
 }
 
 FileRequest::FileRequest() {
   inFileRequest = 1;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   // A break that came just before is acted on as one during the request.
-  if (breakMark) {
+  if (breaks != 0) {
     endAtOnce(255);
   }
 }
@@ -212,7 +306,7 @@ auto unlessBreak(Wait wait) -> decltype(wait()) {
   breakJumpArmed = 1;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   decltype(wait()) result = -1;
-  if (breakMark) {
+  if (breaks != 0) {
     errno = EINTR;
   } else {
     result = wait();

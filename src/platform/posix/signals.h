@@ -14,17 +14,31 @@
 /// - With a terminal, every signal that would end the program first gives the
 ///   terminal back, then ends it by that same signal, so that whoever started
 ///   it sees what ended it; a stop from outside gives the terminal back until
-///   the program continues.
+///   the program continues; a change of the window's size is noted.
 /// A signal that was ignored at the start (as under nohup) stays ignored.
 void takeOverSignals(bool terminal);
 
 /// Whether the break key has been pressed since the signals were taken over.
 bool breakMarked();
 
-/// Marks the span of one file request: a break that comes during it, or that
-/// is still pending when it begins, ends the program at once with exit code
-/// 255 and no message of its own, after the terminal and the screen's waiting
-/// bytes have been given back.
+/// The number of breaks so far: a larger number later tells that a break
+/// came in between.
+int breakCount();
+
+/// Ends the program at once for a break that came while a request waited:
+/// exit code 255 and no message of its own, after the terminal and the
+/// screen's waiting bytes have been given back.
+[[noreturn]] void endByBreak();
+
+/// The number of changes of the terminal window's size so far.
+int resizeCount();
+
+/// Marks the span of a file request that opens or reads: a break that comes
+/// during it, or that is still pending when it begins, ends the program at
+/// once (`endByBreak`). Writes and closes are not marked so: a break that is
+/// pending when they begin, or that comes while they do not wait, is left to
+/// the frame's next look at the break key, so that a finished result is
+/// never lost to it; only one that cuts their wait short ends the program.
 class FileRequest {
  public:
   FileRequest();

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/signals.h"
+
 namespace {
 
 constexpr int kStandardOutput = 1;
@@ -18,9 +20,17 @@ std::size_t waitingCount = 0;
 
 }  // namespace
 
-void writeFully(int descriptor, const unsigned char* bytes, std::size_t count) {
+void writeFully(int descriptor, const unsigned char* bytes, std::size_t count,
+                BreakDuringWrite onBreak) {
   while (count > 0) {
+    const int breaksBefore = breakCount();
     ssize_t written = ::write(descriptor, bytes, count);
+    // A blocked write that a signal interrupts stops short, having written
+    // less or nothing; one that did not wait is done before any handler runs.
+    bool cutShort = written < 0 ? errno == EINTR : static_cast<std::size_t>(written) < count;
+    if (onBreak == BreakDuringWrite::endsAtOnce && cutShort && breakCount() != breaksBefore) {
+      endByBreak();
+    }
     if (written > 0) {
       bytes += written;
       count -= static_cast<std::size_t>(written);
@@ -31,7 +41,14 @@ void writeFully(int descriptor, const unsigned char* bytes, std::size_t count) {
     }
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd wait = {descriptor, POLLOUT, 0};
-      if (::poll(&wait, 1, -1) >= 0 || errno == EINTR) {
+      const int breaksBeforeWait = breakCount();
+      if (::poll(&wait, 1, -1) >= 0) {
+        continue;
+      }
+      if (errno == EINTR) {
+        if (onBreak == BreakDuringWrite::endsAtOnce && breakCount() != breaksBeforeWait) {
+          endByBreak();
+        }
         continue;
       }
     }
@@ -39,11 +56,15 @@ void writeFully(int descriptor, const unsigned char* bytes, std::size_t count) {
   }
 }
 
+void writeToStandardOutput(const unsigned char* bytes, std::size_t count) {
+  writeFully(kStandardOutput, bytes, count, BreakDuringWrite::endsAtOnce);
+}
+
 void gatherScreenOutput(const unsigned char* bytes, std::size_t count) {
   if (count > kCapacity - waitingCount) {
     flushScreenOutput();
     if (count > kCapacity) {
-      writeFully(kStandardOutput, bytes, count);
+      writeToStandardOutput(bytes, count);
       return;
     }
   }
@@ -54,5 +75,5 @@ void gatherScreenOutput(const unsigned char* bytes, std::size_t count) {
 void flushScreenOutput() {
   std::size_t count = waitingCount;
   waitingCount = 0;
-  writeFully(kStandardOutput, waiting, count);
+  writeToStandardOutput(waiting, count);
 }

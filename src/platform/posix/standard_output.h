@@ -6,10 +6,21 @@
 // report after them; and the one loop that writes a descriptor whole, which
 // the terminal's output takes too.
 
+/// What a break does to a write that waits.
+enum class BreakDuringWrite : bool {
+  waitsOn,     ///< nothing: the write goes on, and the frame looks at the break after it
+  endsAtOnce,  ///< a break that cuts the wait short ends the program at once (`endByBreak`)
+};
+
 /// Writes all `count` bytes to `descriptor`: retries a write that a signal
 /// interrupted, continues after a short one, waits while a non-blocking
 /// descriptor is full. An error loses the rest of the bytes, silently.
-void writeFully(int descriptor, const unsigned char* bytes, std::size_t count);
+void writeFully(int descriptor, const unsigned char* bytes, std::size_t count,
+                BreakDuringWrite onBreak = BreakDuringWrite::waitsOn);
+
+/// Writes all `count` bytes to standard output, as `writeFully` does; a break
+/// while the write waits (a pipe that nobody reads) ends the program at once.
+void writeToStandardOutput(const unsigned char* bytes, std::size_t count);
 
 // The screen's bytes when standard output is the screen (no terminal) are
 // gathered and written in as few requests as the run allows. They are

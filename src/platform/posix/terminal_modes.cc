@@ -17,6 +17,8 @@ termios savedModes;
 termios keyModes;
 /// Whether the terminal is in key mode now, so that its modes have to be put back.
 volatile sig_atomic_t keyModeOn = 0;
+/// Whether the modes were put back for a stop, to be taken anew when the program continues.
+volatile sig_atomic_t lent = 0;
 /// Set once the run gives the terminal back for good.
 volatile sig_atomic_t givenBack = 0;
 
@@ -125,6 +127,7 @@ bool enterKeyMode(int terminal) {
 void lendTerminal() {
   if (keyModeOn) {
     keyModeOn = 0;
+    lent = 1;
     setModes(savedTerminal, savedModes);
   }
 }
@@ -138,8 +141,17 @@ void takeTerminalAgain() {
   if (tcgetpgrp(savedTerminal) != getpgrp()) {
     return;
   }
+  // While the program was stopped, the user may have changed the terminal
+  // (`stty erase ^H`): those are the modes to give back from now on, and the
+  // key mode is made from them.
+  termios modes;
+  if (lent && tcgetattr(savedTerminal, &modes) == 0) {
+    savedModes = modes;
+    keyModes = keyModesFrom(modes);
+  }
   if (setModes(savedTerminal, keyModes) == 0) {
     keyModeOn = 1;
+    lent = 0;
   }
 }
 

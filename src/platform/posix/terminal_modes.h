@@ -5,7 +5,7 @@
 /// and output may be redirected: the terminal is reached all the same.
 int openControllingTerminal();
 
-/// The terminal's width in columns, asked once; 80 when it does not say.
+/// The terminal's width in columns now; 80 when it does not say.
 int terminalWidth(int terminal);
 
 /// Saves the terminal's modes and switches it to reading single keys without
@@ -20,7 +20,10 @@ bool enterKeyMode(int terminal);
 void lendTerminal();
 
 /// Key mode again after `lendTerminal`, if the program is in the terminal's
-/// foreground; in the background the terminal stays as it was lent. Async-signal-safe.
+/// foreground; in the background the terminal stays as it was lent. The
+/// modes that the terminal has then are saved anew, to be given back at the
+/// end: a change that the user made while the program was stopped is kept.
+/// Async-signal-safe.
 void takeTerminalAgain();
 
 /// Puts back the modes that `enterKeyMode` found, for the end of the run: the

@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "support/process_state.h"
@@ -377,6 +379,17 @@ bool TerminalSession::typeKey(std::string_view key) {
   const std::uint64_t before = bytesRead();
   type(key);
   return waitForBytesRead(before + key.size());
+}
+
+bool TerminalSession::resize(unsigned short columns, unsigned short rows) const {
+  winsize window = {};
+  window.ws_col = columns;
+  window.ws_row = rows;
+  return child().terminal() >= 0 && ioctl(child().terminal(), TIOCSWINSZ, &window) == 0;
+}
+
+bool TerminalSession::setModes(const termios& modes) const {
+  return child().terminal() >= 0 && tcsetattr(child().terminal(), TCSANOW, &modes) == 0;
 }
 
 bool TerminalSession::waitForModes(const std::function<bool(const termios&)>& holds,

@@ -122,6 +122,8 @@ class ProgramSession {
   bool running();
   /// Sends a signal to the program itself.
   void sendSignal(int signalNumber) const;
+  /// The program's process id.
+  pid_t programId() const { return program_; }
 
   /// Everything the program showed so far: its standard output without a terminal, or all
   /// that the terminal received with one.
@@ -198,11 +200,17 @@ class TerminalSession : public ProgramSession {
   /// Types one key and waits until the program has read all of its bytes, so that the next
   /// key arrives on its own, as when typed by hand.
   bool typeKey(std::string_view key);
+  /// Changes the window's size, as a terminal emulator does when its window is resized: the
+  /// kernel sends the program SIGWINCH. False when the terminal refuses it.
+  bool resize(unsigned short columns, unsigned short rows) const;
   /// Waits until the terminal's modes are such that `holds` is true of them.
   bool waitForModes(const std::function<bool(const termios&)>& holds,
                     std::chrono::milliseconds timeout = kStepTimeout);
   /// The terminal's modes now; only while the program runs.
   termios modesNow() const { return child().modesNow(); }
+  /// Changes the terminal's modes from outside, as `stty` in another shell of it would; false
+  /// when the terminal refuses them.
+  bool setModes(const termios& modes) const;
   /// The terminal's modes as the test set them before the program started.
   const termios& modesBefore() const { return child().modesBefore(); }
   /// The terminal's modes right after the program ended.

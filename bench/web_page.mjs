@@ -1,0 +1,137 @@
+// The browser build's cost: the page's size and gzip size, its WebAssembly's size, and in
+// headless Chromium the median time from navigation start to the report's last line shown,
+// against the floor: a page that holds only the terminal widget and writes the same report's
+// text straight into it, loaded alternately with ours. A benchmark, not a test.
+//
+//   node bench/web_page.mjs build-web/protein-report.html
+//
+// LOADS (default 20) sets the number of timed loads of each page; VERBOSE=1 prints the time
+// of every load. The report's text comes
+// from the POSIX build (BUILD_DIR, default build) run on the samples without a terminal.
+import {spawnSync} from 'node:child_process';
+import {mkdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+import {gzipSync} from 'node:zlib';
+
+import {launchChromium} from '../tests/browser/support/chromium.mjs';
+import {xtermScript} from '../web/xterm_script.mjs';
+
+const sourceDir = join(dirname(fileURLToPath(import.meta.url)), '..');
+const pagePath = resolve(process.argv[2] ?? join(sourceDir, 'build-web', 'protein-report.html'));
+const webDir = dirname(pagePath);
+const loads = Number(process.env.LOADS ?? 20);
+
+function fail(message) {
+  console.error(`bench: ${message}`);
+  process.exit(1);
+}
+
+// The sample's report as the POSIX build shows it, in UTF-8 with CR LF line ends.
+function sampleReport() {
+  const program = join(sourceDir, process.env.BUILD_DIR ?? 'build', 'protein-report');
+  const run = spawnSync('setsid', ['-w', program], {
+    cwd: join(sourceDir, 'examples'),
+    env: {PATH: process.env.PATH},
+    input: '\n',
+  });
+  if (run.status !== 0) fail(`${program} on the samples: exit code ${run.status}, ${run.error ?? ''}`);
+  return run.stdout.toString('utf8');
+}
+
+// The floor: xterm.js and its CSS, a terminal as the page makes it, and the report written
+// into it as one text.
+function floorPage(report) {
+  const xtermDir = join(sourceDir, 'node_modules', '@xterm', 'xterm');
+  const css = readFileSync(join(xtermDir, 'css', 'xterm.css'), 'utf8');
+  return `<!DOCTYPE html>
+<html lang="hu">
+<head><meta charset="utf-8"><title>floor</title><style>${css}</style></head>
+<body>
+<div id="terminal"></div>
+<script>${xtermScript(xtermDir)}</script>
+<script>
+const terminal = new Terminal({cols: 80, rows: 25, scrollback: 1000,
+  fontFamily: '"DejaVu Sans Mono", Consolas, "Liberation Mono", Menlo, monospace',
+  fontSize: 16, lineHeight: 1.15, cursorBlink: false});
+terminal.open(document.getElementById('terminal'));
+terminal.write(${JSON.stringify(report)});
+</script>
+</body>
+</html>
+`;
+}
+
+// Runs in each page before its own scripts: notes the moment when a row of the terminal
+// first shows the report's last line.
+function watchForLine(lastLine) {
+  window.reportShownAt = null;
+  new MutationObserver(() => {
+    if (window.reportShownAt !== null) return;
+    const rows = document.querySelector('.xterm-rows');
+    if (rows && rows.textContent.replace(/\u00a0/g, ' ').includes(lastLine)) {
+      window.reportShownAt = performance.now();
+    }
+  }).observe(document, {subtree: true, childList: true, characterData: true});
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
+
+const report = sampleReport();
+const lastLine = report.trimEnd().split('\r\n').pop();
+mkdirSync(join(webDir, 'bench'), {recursive: true});
+const floorPath = join(webDir, 'bench', 'floor.html');
+writeFileSync(floorPath, floorPage(report));
+
+const page = readFileSync(pagePath);
+const wasm = readFileSync(join(webDir, 'protein-report.wasm'));
+const sizes = {
+  page: page.length,
+  pageGzip: gzipSync(page, {level: 9}).length,
+  wasm: wasm.length,
+  wasmGzip: gzipSync(wasm, {level: 9}).length,
+  floor: statSync(floorPath).size,
+};
+
+const browser = await launchChromium();
+const times = {ours: [], floor: []};
+try {
+  const context = await browser.newContext();
+  await context.addInitScript(watchForLine, lastLine);
+  const tab = await context.newPage();
+  const urls = {ours: pathToFileURL(pagePath).href, floor: pathToFileURL(floorPath).href};
+  // One load of each first, which is not timed: the browser's own start.
+  for (let load = -1; load < loads; ++load) {
+    for (const which of ['ours', 'floor']) {
+      await tab.goto(urls[which]);
+      const shown = await tab.waitForFunction(() => window.reportShownAt, null, {timeout: 60_000});
+      if (load >= 0) times[which].push(await shown.jsonValue());
+    }
+  }
+} finally {
+  await browser.close();
+}
+
+if (process.env.VERBOSE) console.log(JSON.stringify(times));
+const ours = median(times.ours);
+const floor = median(times.floor);
+const ratio = ours / floor;
+const met = (yes) => (yes ? 'yes' : 'no');
+console.log();
+console.log(`The page ${pagePath} in headless Chromium, from the disk, against the floor`);
+console.log('(xterm.js alone, writing the same report), loaded alternately:');
+console.log();
+console.log('| figure                                | page       | floor      | ratio | target     | met |');
+console.log('|---------------------------------------|------------|------------|-------|------------|-----|');
+console.log(`| HTML file                             | ${kilobytes(sizes.page).padStart(10)} | ${kilobytes(sizes.floor).padStart(10)} |     - | <= 500 KB  | ${met(sizes.page <= 500_000).padEnd(3)} |`);
+console.log(`| HTML file, gzip -9                    | ${kilobytes(sizes.pageGzip).padStart(10)} |          - |     - | <= 150 KB  | ${met(sizes.pageGzip <= 150_000).padEnd(3)} |`);
+console.log(`| WebAssembly (gzip -9: ${kilobytes(sizes.wasmGzip).padStart(8)})       | ${kilobytes(sizes.wasm).padStart(10)} |          - |     - |          - |   - |`);
+console.log(`| median time to the report, ${String(loads).padStart(2)} loads  | ${`${ours.toFixed(1)} ms`.padStart(10)} | ${`${floor.toFixed(1)} ms`.padStart(10)} | ${ratio.toFixed(2).padStart(5)} | <= 1.2     | ${met(ratio <= 1.2).padEnd(3)} |`);
+console.log();
+console.log(`The time runs from navigation start to the moment a row of the terminal shows "${lastLine}".`);

@@ -1,0 +1,73 @@
+#include "platform/browser/browser_console.h"
+
+#include "platform/browser/page_imports.h"
+
+namespace {
+
+/// Room for one pass of the program's 128-byte screen buffer, each byte at its longest.
+constexpr std::size_t kPassCapacity = 128 * ScreenRenderer::kLongestByte;
+
+/// The bytes typed on the page's terminal. The terminal never ends: the page
+/// ends the run by starting another one.
+class TypedByteSource : public ByteSource {
+ public:
+  ByteRead next(int timeoutMilliseconds) override {
+    int typed = pageWaitForTypedByte(timeoutMilliseconds);
+    if (typed == kTimedOut) {
+      return {ByteReadKind::timedOut, 0};
+    }
+    if (typed == kBreakPressed) {
+      return {ByteReadKind::interrupted, 0};
+    }
+    return {ByteReadKind::byte, static_cast<unsigned char>(typed)};
+  }
+};
+
+}  // namespace
+
+void BrowserConsole::start() {
+  renderer_.setUp(displayTableOf(CharacterSet::utf8), true, kColumns);
+}
+
+void BrowserConsole::restore() {
+  // The page keeps the terminal as the program left it, and nothing else was taken over.
+}
+
+void BrowserConsole::clearScreen() {
+  unsigned char out[ScreenRenderer::kLongestControl];
+  pageShowOnTerminal(out, renderer_.clear(out));
+}
+
+void BrowserConsole::show(const unsigned char* bytes, std::size_t count) {
+  unsigned char out[kPassCapacity];
+  std::size_t done = 0;
+  do {
+    std::size_t consumed = 0;
+    std::size_t length = renderer_.render(bytes + done, count - done, out, sizeof out, consumed);
+    pageShowOnTerminal(out, length);
+    done += consumed;
+  } while (done < count);
+}
+
+Key BrowserConsole::readKey() {
+  TypedByteSource source;
+  return decoder_.next(source);
+}
+
+void BrowserConsole::echo(const Key& key) {
+  unsigned char out[ScreenRenderer::kLongestControl];
+  pageShowOnTerminal(out, renderer_.echo(key, out));
+}
+
+void BrowserConsole::eraseEchoed() {
+  unsigned char out[ScreenRenderer::kLongestControl];
+  pageShowOnTerminal(out, renderer_.erase(out));
+}
+
+bool BrowserConsole::breakPending() {
+  return pageBreakKeyPressed();
+}
+
+void BrowserConsole::discardTypeAhead() {
+  pageDiscardTypedBytes();
+}

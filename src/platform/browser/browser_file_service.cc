@@ -1,0 +1,69 @@
+#include "platform/browser/browser_file_service.h"
+
+#include "platform/browser/page_imports.h"
+
+namespace {
+
+/// The break key's code, with which a file request ends the program.
+constexpr int kBreakExitCode = 255;
+
+/// Begins a file request: after a break it ends the program at once, as on the PC.
+void beginRequest() {
+  if (pageBreakKeyPressed()) {
+    pageEndRun(kBreakExitCode);
+  }
+}
+
+/// Ends the program at once when the break key cut the request's wait short.
+void endIfCutShort(int result) {
+  if (result == kBreakPressed) {
+    pageEndRun(kBreakExitCode);
+  }
+}
+
+/// The error number of a request's negative result; 0 for any other.
+ErrorNumber errorNumberOf(int result) {
+  return result < 0 ? static_cast<ErrorNumber>(-result) : ErrorNumber{0};
+}
+
+/// A handle from an opening's result: the handle, or -1 when it failed.
+FileHandle handleOf(int result) {
+  return result < 0 ? -1 : result;
+}
+
+}  // namespace
+
+ErrorNumber BrowserFileService::openForReading(const char* name, FileHandle& handle) {
+  beginRequest();
+  int result = pageOpenForReading(name);
+  endIfCutShort(result);
+  handle = handleOf(result);
+  return errorNumberOf(result);
+}
+
+ErrorNumber BrowserFileService::createForWriting(const char* name, FileHandle& handle) {
+  beginRequest();
+  int result = pageCreateForWriting(name);
+  handle = handleOf(result);
+  return errorNumberOf(result);
+}
+
+ErrorNumber BrowserFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
+                                     std::size_t& got) {
+  beginRequest();
+  int result = pageRead(handle, buffer, capacity);
+  endIfCutShort(result);
+  got = result < 0 ? 0 : static_cast<std::size_t>(result);
+  return errorNumberOf(result);
+}
+
+ErrorNumber BrowserFileService::write(FileHandle handle, const unsigned char* bytes,
+                                      std::size_t count) {
+  beginRequest();
+  return errorNumberOf(pageWrite(handle, bytes, count));
+}
+
+ErrorNumber BrowserFileService::close(FileHandle handle) {
+  beginRequest();
+  return errorNumberOf(pageClose(handle));
+}

@@ -1,0 +1,247 @@
+// The page's side of the browser platform: the functions that the program's
+// WebAssembly imports (page_imports.h), built into the program's JavaScript.
+//
+// Each run of the program is a fresh module instance. The page passes it:
+//   showOnTerminal(bytes)       shows the terminal's bytes (UTF-8 and control sequences)
+//   inputFiles                  a Map from a file name to the chosen file: a Blob, read block
+//                               by block, or the bytes themselves; a name missing is a file
+//                               not found
+//   writeStandardOutput(bytes)  takes the program's standard output: its error report
+//   resultFileClosed()          says that the result file is complete
+//   onKeyWait()                 says that the program waits for a key
+//   onRunEnd(code)              says that the run has ended with that exit code
+// and finds on it:
+//   typeText(text)  takes text typed or pasted on the terminal; Ctrl-C in it is the break key
+//   pressBreak()    presses the break key
+//   resultFile()    the result file's bytes so far and whether it is closed; null before it
+//                   is created
+//   retire()        abandons the run where it waits: nothing of it runs any more
+
+var pageImports = {
+  // Everything of the run that the imports share.
+  $pageRun: {
+    typed: [],            // bytes typed and not yet read, oldest first
+    breakPressed: false,  // the break key has been pressed
+    wake: null,           // tells the current wait that something has happened
+    files: [],            // the open files by handle; null once closed
+    result: null,         // the result file: {chunks, closed}
+    retired: false,       // the page has abandoned the run
+  },
+  $pageRun__deps: ['$pageSetUpModule'],
+  $pageRun__postset: 'pageSetUpModule();',
+
+  $pageSetUpModule: function() {
+    var notify = function() {
+      if (pageRun.wake) pageRun.wake();
+    };
+    Module['typeText'] = function(text) {
+      var bytes = new TextEncoder().encode(text);
+      for (var i = 0; i < bytes.length; ++i) {
+        // Ctrl-C is no character: as on a terminal, it is the break key.
+        if (bytes[i] === 3) {
+          pageRun.breakPressed = true;
+        } else {
+          pageRun.typed.push(bytes[i]);
+        }
+      }
+      notify();
+    };
+    Module['pressBreak'] = function() {
+      pageRun.breakPressed = true;
+      notify();
+    };
+    Module['resultFile'] = function() {
+      var result = pageRun.result;
+      if (!result) return null;
+      var length = 0;
+      result.chunks.forEach(function(chunk) { length += chunk.length; });
+      var bytes = new Uint8Array(length);
+      var at = 0;
+      result.chunks.forEach(function(chunk) {
+        bytes.set(chunk, at);
+        at += chunk.length;
+      });
+      return {bytes: bytes, closed: result.closed};
+    };
+    Module['retire'] = function() {
+      pageRun.retired = true;
+      notify();
+    };
+  },
+
+  // Gives the value of a wait: `start(finish, setWake)` calls `finish(value)`
+  // at once when the value is there, or later, when it has come, with the
+  // program suspended in between; `setWake(wake)` makes `wake` what the
+  // run's news call meanwhile. When the program resumes, the import that
+  // waited is called once more, and this gives the value that ended the
+  // wait without calling `start` again.
+  $pageWait__deps: ['$pageRun'],
+  $pageWait: function(start) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var finished = false;
+      var finish = function(value) {
+        if (finished || pageRun.retired) return;
+        finished = true;
+        pageRun.wake = null;
+        try {
+          wakeUp(value);
+        } catch (e) {
+          // The program's end throws out of the resumed program, on purpose.
+          if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
+        }
+      };
+      start(finish, function(wake) { pageRun.wake = wake; });
+    });
+  },
+
+  // What a wait gives when the break key cuts it short (kBreakPressed).
+  $pageBreakPressed: -1000,
+
+  // The size of the blocks in which a chosen file is read: large enough that
+  // even a file of hundreds of megabytes takes few waits, small enough to
+  // hold.
+  $pageBlockSize: 1048576,
+
+  pageShowOnTerminal__sig: 'vii',
+  pageShowOnTerminal: function(bytes, count) {
+    Module['showOnTerminal'](HEAPU8.slice(bytes, bytes + count));
+  },
+
+  pageWaitForTypedByte__deps: ['$pageRun', '$pageWait', '$pageBreakPressed'],
+  pageWaitForTypedByte__sig: 'ii',
+  pageWaitForTypedByte: function(timeoutMilliseconds) {
+    var next = function() {
+      if (pageRun.breakPressed) return pageBreakPressed;
+      return pageRun.typed.length > 0 ? pageRun.typed.shift() : null;
+    };
+    return pageWait(function(finish, setWake) {
+      var ready = next();
+      if (ready !== null) return finish(ready);
+      // The page learns when the program waits for the next key, not for the
+      // rest of one.
+      if (timeoutMilliseconds < 0) Module['onKeyWait']();
+      var timer = timeoutMilliseconds >= 0 ?
+          setTimeout(function() { finish(-1); }, timeoutMilliseconds) : 0;
+      setWake(function() {
+        var value = next();
+        if (value === null) return;
+        clearTimeout(timer);
+        finish(value);
+      });
+    });
+  },
+
+  pageBreakKeyPressed__deps: ['$pageRun'],
+  pageBreakKeyPressed__sig: 'i',
+  pageBreakKeyPressed: function() {
+    return pageRun.breakPressed;
+  },
+
+  pageDiscardTypedBytes__deps: ['$pageRun'],
+  pageDiscardTypedBytes__sig: 'v',
+  pageDiscardTypedBytes: function() {
+    pageRun.typed.length = 0;
+  },
+
+  // Reads the block of `file` that begins at `start` into `file.block`, then
+  // calls `done()`, or `failed()` when the browser cannot read the file. The
+  // break key cuts the wait short, with `finish(pageBreakPressed)`.
+  $pageReadBlock__deps: ['$pageRun', '$pageBreakPressed', '$pageBlockSize'],
+  $pageReadBlock: function(file, start, finish, setWake, done, failed) {
+    setWake(function() {
+      if (pageRun.breakPressed) finish(pageBreakPressed);
+    });
+    file.source.slice(start, start + pageBlockSize).arrayBuffer().then(function(buffer) {
+      file.block = new Uint8Array(buffer);
+      file.blockStart = start;
+      done();
+    }, failed);
+  },
+
+  pageOpenForReading__deps: ['$pageRun', '$pageWait', '$pageReadBlock'],
+  pageOpenForReading__sig: 'ii',
+  pageOpenForReading: function(name) {
+    return pageWait(function(finish, setWake) {
+      var source = Module['inputFiles'].get(UTF8ToString(name));
+      if (!source) return finish(-2);  // file not found
+      var file = {source: source, position: 0, block: null, blockStart: 0};
+      var handle = pageRun.files.push(file) - 1;
+      if (source instanceof Uint8Array) {
+        file.block = source;
+        return finish(handle);
+      }
+      // A file that the browser cannot read is refused at its opening, as a
+      // file without the right to read it: access denied.
+      pageReadBlock(file, 0, finish, setWake, function() { finish(handle); },
+                    function() { finish(-5); });
+    });
+  },
+
+  pageCreateForWriting__deps: ['$pageRun'],
+  pageCreateForWriting__sig: 'ii',
+  pageCreateForWriting: function(name) {
+    var file = {chunks: [], closed: false};
+    pageRun.result = file;
+    return pageRun.files.push(file) - 1;
+  },
+
+  pageRead__deps: ['$pageRun', '$pageWait', '$pageReadBlock'],
+  pageRead__sig: 'iiii',
+  pageRead: function(handle, buffer, capacity) {
+    return pageWait(function(finish, setWake) {
+      var file = pageRun.files[handle];
+      if (!file || !file.source) return finish(-6);  // invalid file handle
+      var copy = function() {
+        var from = file.position - file.blockStart;
+        var count = Math.min(capacity, file.block.length - from);
+        HEAPU8.set(file.block.subarray(from, from + count), buffer);
+        file.position += count;
+        finish(count);
+      };
+      if (file.position < file.blockStart + file.block.length) return copy();
+      if (file.source instanceof Uint8Array || file.position >= file.source.size) {
+        return finish(0);
+      }
+      // A file that can no longer be read: the disk's general failure.
+      pageReadBlock(file, file.position, finish, setWake, copy, function() { finish(-162); });
+    });
+  },
+
+  pageWrite__deps: ['$pageRun'],
+  pageWrite__sig: 'iiii',
+  pageWrite: function(handle, bytes, count) {
+    var file = pageRun.files[handle];
+    if (!file || !file.chunks) return -6;  // invalid file handle
+    file.chunks.push(HEAPU8.slice(bytes, bytes + count));
+    return 0;
+  },
+
+  pageClose__deps: ['$pageRun'],
+  pageClose__sig: 'ii',
+  pageClose: function(handle) {
+    var file = pageRun.files[handle];
+    if (!file) return -6;  // invalid file handle
+    pageRun.files[handle] = null;
+    if (file === pageRun.result) {
+      file.closed = true;
+      Module['resultFileClosed']();
+    }
+    return 0;
+  },
+
+  pageWriteStandardOutput__sig: 'vii',
+  pageWriteStandardOutput: function(bytes, count) {
+    Module['writeStandardOutput'](HEAPU8.slice(bytes, bytes + count));
+  },
+
+  pageEndRun__deps: ['$pageRun'],
+  pageEndRun__sig: 'vi',
+  pageEndRun: function(code) {
+    pageRun.retired = true;
+    Module['onRunEnd'](code);
+    // Unwinds the program's stack: nothing of it runs after its end.
+    throw 'unwind';
+  },
+};
+
+mergeInto(LibraryManager.library, pageImports);

@@ -1,0 +1,100 @@
+// Puts the page together into one HTML file that needs nothing else: the
+// page's own HTML, CSS and JavaScript, xterm.js and its CSS, the program's
+// JavaScript and WebAssembly, the sample input files, and the table of the
+// characters that the program counts two columns for. Its
+// Content-Security-Policy allows the page's own inline scripts (by their
+// hashes), inline styles and WebAssembly, and no request of any kind.
+//
+//   node web/build_page.mjs --program=build-web/protein-report.js --output=build-web/protein-report.html
+//
+// The WebAssembly is taken from beside the program's JavaScript (.wasm).
+import {createHash} from 'node:crypto';
+import {readFileSync, renameSync, writeFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {xtermScript} from './xterm_script.mjs';
+
+const sourceDir = dirname(dirname(fileURLToPath(import.meta.url)));
+const options = Object.fromEntries(process.argv.slice(2).map((argument) => {
+  const match = /^--([a-z-]+)=(.*)$/.exec(argument);
+  if (!match) fail(`unknown argument ${argument}`);
+  return [match[1], match[2]];
+}));
+for (const required of ['program', 'output']) {
+  if (!options[required]) fail(`--${required}= is missing`);
+}
+const xtermDir = options.xterm ?? join(sourceDir, 'node_modules', '@xterm', 'xterm');
+
+function fail(message) {
+  console.error(`build_page: ${message}`);
+  process.exit(1);
+}
+
+function read(path) {
+  return readFileSync(path, 'utf8');
+}
+
+// Script text as it may stand inside <script>: nothing in it may end the element early.
+function scriptText(text, what) {
+  if (/<\/script|<!--/i.test(text)) fail(`${what} holds "</script" or "<!--"`);
+  return text;
+}
+
+function hashOf(text) {
+  return `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+}
+
+const program = options.program;
+const wasm = readFileSync(program.replace(/\.js$/, '.wasm'));
+const licence = read(join(xtermDir, 'LICENSE'));
+if (licence.includes('--')) fail('the licence of xterm.js would end its HTML comment');
+
+// The program's wide characters, [first, last] code point ranges, from the table that its
+// console counts the columns of typed characters by: the page's terminal counts them alike.
+function wideCharacters() {
+  const source = read(join(sourceDir, 'src', 'platform', 'pc_console', 'character_width.cc'));
+  const table = /kWideCharacters\[\] = \{([^;]*)\};/.exec(source);
+  if (!table) fail('character_width.cc has no table kWideCharacters');
+  const ranges = Array.from(table[1].matchAll(/\{\s*(0x[0-9A-Fa-f]+),\s*(0x[0-9A-Fa-f]+)\s*\}/g),
+                            (range) => [Number(range[1]), Number(range[2])]);
+  if (ranges.length === 0) fail('the table kWideCharacters of character_width.cc is empty');
+  return ranges;
+}
+
+const samples = {};
+for (const name of ['aminosav.txt', 'bsa.txt']) {
+  samples[name] = readFileSync(join(sourceDir, 'examples', name)).toString('base64');
+}
+
+const scripts = {
+  XTERM_JS: scriptText(xtermScript(xtermDir), 'xterm.js'),
+  PROGRAM_JS: scriptText(read(program), 'the program'),
+  PAGE_JS: scriptText(read(join(sourceDir, 'web', 'page.js')), 'page.js'),
+};
+const contentSecurityPolicy = [
+  "default-src 'none'",
+  `script-src ${Object.values(scripts).map(hashOf).join(' ')} 'wasm-unsafe-eval'`,
+  "style-src 'unsafe-inline'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+
+const pieces = {
+  CONTENT_SECURITY_POLICY: contentSecurityPolicy,
+  XTERM_CSS: read(join(xtermDir, 'css', 'xterm.css')),
+  PAGE_CSS: read(join(sourceDir, 'web', 'page.css')),
+  SAMPLE_FILES: JSON.stringify(samples),
+  WIDE_CHARACTERS: JSON.stringify(wideCharacters()),
+  PROGRAM_WASM: wasm.toString('base64'),
+  XTERM_LICENSE: `xterm.js ${JSON.parse(read(join(xtermDir, 'package.json'))).version}\n\n${licence}`,
+  ...scripts,
+};
+const template = read(join(sourceDir, 'web', 'protein-report.html'));
+const page = template.replace(/@([A-Z_]+)@/g, (placeholder, name) => {
+  if (!(name in pieces)) fail(`the page has an unknown piece ${placeholder}`);
+  return pieces[name];
+});
+// Whole or not at all: a build that fails leaves no half page behind.
+writeFileSync(`${options.output}.new`, page);
+renameSync(`${options.output}.new`, options.output);

@@ -1,0 +1,335 @@
+// The page around the program: the two input files, the runs in the
+// terminal, the result file to download and the status line.
+'use strict';
+
+(function () {
+  const inputNames = ['aminosav.txt', 'bsa.txt'];
+
+  function bytesOfBase64(text) {
+    const binary = atob(text.trim());
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // The program's WebAssembly, compiled once; each run is a fresh instance of it. Both are
+  // made at once, small as the program is, so that a run goes as far as it can before the
+  // page gives the browser back its turn: on opening, before the page has even loaded.
+  const program = new WebAssembly.Module(
+      bytesOfBase64(document.getElementById('program-wasm').textContent));
+
+  const screenBox = document.getElementById('terminal');
+  const fontFamily = '"DejaVu Sans Mono", Consolas, "Liberation Mono", Menlo, monospace';
+  // The accents of capital letters need more than the default line height.
+  const lineHeight = 1.15;
+
+  // The room that the window leaves the terminal's screen, in CSS pixels, when the screen
+  // is `screenWidth` by `screenHeight` now.
+  function screenRoom(screenWidth, screenHeight) {
+    const bodyStyle = getComputedStyle(document.body);
+    const boxStyle = getComputedStyle(screenBox);
+    return {
+      width: document.body.clientWidth - parseFloat(bodyStyle.paddingLeft) -
+          parseFloat(bodyStyle.paddingRight) - parseFloat(boxStyle.paddingLeft) -
+          parseFloat(boxStyle.paddingRight),
+      // Down to the end of the status line and the download link; the footer may scroll.
+      height: Math.max(window.innerHeight - (document.querySelector('main').getBoundingClientRect()
+                                                 .bottom + window.scrollY - screenHeight),
+                       0),
+    };
+  }
+
+  // A font size in quarter points, within what stays readable.
+  function fontSizeOf(size) {
+    return Math.max(6, Math.min(40, Math.floor(size * 4) / 4));
+  }
+
+  // The font size at which the 80 columns fill the window's width without the 25 rows
+  // running below its bottom, from the font's own measures, so that the terminal is drawn
+  // at that size at once; the screen is `screenWidth` by `screenHeight` now.
+  function fittingFontSize(screenWidth, screenHeight) {
+    const probe = document.createElement('canvas').getContext('2d');
+    probe.font = '100px ' + fontFamily;
+    const measures = probe.measureText('W');
+    const pixels = window.devicePixelRatio || 1;
+    // As the terminal sizes its cells: the character's height in whole device pixels, the
+    // row's after the line height, rounded down.
+    const screenAt = function (size) {
+      const characterHeight = Math.ceil(
+          (measures.fontBoundingBoxAscent + measures.fontBoundingBoxDescent) / 100 * size * pixels);
+      return {
+        width: 80 * measures.width / 100 * size,
+        height: 25 * Math.floor(characterHeight * lineHeight) / pixels,
+      };
+    };
+    const room = screenRoom(screenWidth, screenHeight);
+    const estimate = screenAt(100);
+    let size = fontSizeOf(100 * Math.min(room.width / estimate.width,
+                                         room.height / estimate.height));
+    for (;;) {
+      const screen = screenAt(size);
+      if (size <= 6 || (screen.width <= room.width && screen.height <= room.height)) return size;
+      size -= 0.25;
+    }
+  }
+
+  // The PC's screen: its columns and rows never change; the font fits them to the window.
+  const terminal = new Terminal({
+    cols: 80,
+    rows: 25,
+    scrollback: 1000,
+    fontFamily: fontFamily,
+    fontSize: fittingFontSize(0, 0),
+    lineHeight: lineHeight,
+    cursorBlink: false,
+    // For the columns of characters, below.
+    allowProposedApi: true,
+  });
+
+  // The terminal counts the columns of characters as the program does: two for the wide
+  // characters of the East Asian scripts and for emoji, one for every other, each character
+  // in cells of its own. Otherwise the program's echo and its erasing would lose their place.
+  const wideCharacters = JSON.parse(document.getElementById('wide-characters').textContent);
+  function columnsOf(codePoint) {
+    let low = 0;
+    let high = wideCharacters.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (wideCharacters[middle][1] < codePoint) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low < wideCharacters.length && wideCharacters[low][0] <= codePoint ? 2 : 1;
+  }
+  terminal.unicode.register({
+    version: 'protein-report',
+    wcwidth: columnsOf,
+    // xterm.js keeps a character's width in bits 1 and 2; bit 0 would join it to the one before.
+    charProperties: function (codePoint) { return columnsOf(codePoint) << 1; },
+  });
+  terminal.unicode.activeVersion = 'protein-report';
+  terminal.open(screenBox);
+  window.proteinReport = {terminal: terminal};
+
+  // Whether the screen, as the terminal has drawn it, runs past the window.
+  function overflows() {
+    const shown = screenBox.querySelector('.xterm-screen').getBoundingClientRect();
+    const room = screenRoom(shown.width, shown.height);
+    return shown.width > room.width || shown.height > room.height;
+  }
+
+  // Fits the font to the window again; then makes it smaller while the screen, as the
+  // terminal draws it, still runs past the window.
+  function fitFont() {
+    const shown = screenBox.querySelector('.xterm-screen').getBoundingClientRect();
+    const size = fittingFontSize(shown.width, shown.height);
+    if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
+    while (terminal.options.fontSize > 6 && overflows()) terminal.options.fontSize -= 0.25;
+  }
+  window.addEventListener('resize', fitFont);
+
+  // The samples, chosen until the user chooses otherwise.
+  const samples = new Map();
+  const sampleTexts = JSON.parse(document.getElementById('sample-files').textContent);
+  for (const name of inputNames) samples.set(name, bytesOfBase64(sampleTexts[name]));
+
+  // What is chosen for each input file: {source, description}; a name left
+  // out is no file at all.
+  const chosen = new Map();
+  const rows = new Map();
+  for (const row of document.querySelectorAll('.file-row')) rows.set(row.dataset.name, row);
+
+  function choose(name, source, description) {
+    const row = rows.get(name);
+    if (source) {
+      chosen.set(name, {source: source, description: description});
+    } else {
+      chosen.delete(name);
+    }
+    row.querySelector('.chosen').textContent =
+        source ? description : 'nincs fájl: a program nem fogja megtalálni';
+  }
+  function chooseSample(name) {
+    choose(name, samples.get(name), 'a minta (examples/' + name + ')');
+  }
+  function chooseFile(name, file) {
+    choose(name, file, file.name + ' (' + file.size + ' bájt)');
+  }
+
+  for (const [name, row] of rows) {
+    const input = row.querySelector('input[type=file]');
+    input.addEventListener('change', function () {
+      if (input.files.length > 0) {
+        chooseFile(name, input.files[0]);
+      } else {
+        choose(name, null);
+      }
+    });
+    row.querySelector('.sample').addEventListener('click', function () {
+      input.value = '';
+      chooseSample(name);
+    });
+    row.querySelector('.none').addEventListener('click', function () {
+      input.value = '';
+      choose(name, null);
+    });
+    chooseSample(name);
+  }
+
+  // Files dropped on the page, taken by their names.
+  const dropMessage = document.getElementById('drop-message');
+  document.addEventListener('dragover', function (event) {
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', function (event) {
+    if (event.relatedTarget === null) document.body.classList.remove('dragging');
+  });
+  document.addEventListener('drop', function (event) {
+    event.preventDefault();
+    document.body.classList.remove('dragging');
+    const refused = [];
+    for (const file of event.dataTransfer.files) {
+      if (inputNames.includes(file.name)) {
+        rows.get(file.name).querySelector('input[type=file]').value = '';
+        chooseFile(file.name, file);
+      } else {
+        refused.push('„' + file.name + '”');
+      }
+    }
+    dropMessage.textContent = refused.length === 0 ? '' :
+        'Nem használható: ' + refused.join(', ') + '. Csak aminosav.txt és bsa.txt nevű ' +
+        'fájl húzható ide; ' + (refused.length === 1 ? 'ez' : 'ezek') + ' nem változtatott semmit.';
+  });
+
+  const status = document.getElementById('status');
+  const download = document.getElementById('download');
+
+  // Offers the result file's bytes for download.
+  function offerResultFile(file) {
+    if (download.href) URL.revokeObjectURL(download.href);
+    download.href = URL.createObjectURL(new Blob([file.bytes], {type: 'text/plain'}));
+    download.hidden = false;
+  }
+
+  function withdrawResultFile() {
+    download.hidden = true;
+    if (download.href) URL.revokeObjectURL(download.href);
+    download.removeAttribute('href');
+  }
+
+  let current = null;  // the run under way or ended last
+
+  // What the program shows, gathered into one write to the terminal for each stretch of
+  // the program's work: the terminal takes few large writes more cheaply than many small ones.
+  let gathered = [];
+  function showOnTerminal(bytes) {
+    if (gathered.length === 0) queueMicrotask(writeGathered);
+    gathered.push(bytes);
+  }
+  function writeGathered() {
+    if (gathered.length === 0) return;
+    let length = 0;
+    for (const bytes of gathered) length += bytes.length;
+    const all = new Uint8Array(length);
+    let at = 0;
+    for (const bytes of gathered) {
+      all.set(bytes, at);
+      at += bytes.length;
+    }
+    gathered = [];
+    terminal.write(all);
+  }
+
+  // Calls `then` once the terminal shows all that `run` has written, if `run` is still the
+  // page's run: the status line never runs ahead of the screen.
+  function afterScreen(run, then) {
+    writeGathered();
+    terminal.write('', function () {
+      if (current === run) then();
+    });
+  }
+
+  // Starts a run of the program on the files chosen now; one still under way is abandoned.
+  function startRun() {
+    if (current && !current.ended) current.module.retire();
+    withdrawResultFile();
+    // Clears the screen and its scrollback, after whatever the terminal still has to show;
+    // the first run has a fresh one.
+    if (current) {
+      writeGathered();
+      terminal.write('\x1bc');
+    }
+    status.textContent = 'A program fut.';
+    const run = {ended: false, standardOutput: ''};
+    const decoder = new TextDecoder();
+    const inputFiles = new Map();
+    for (const [name, file] of chosen) inputFiles.set(name, file.source);
+    run.module = {
+      instantiateWasm: function (imports, receiveInstance) {
+        const instance = new WebAssembly.Instance(program, imports);
+        receiveInstance(instance);
+        return instance.exports;
+      },
+      inputFiles: inputFiles,
+      showOnTerminal: showOnTerminal,
+      writeStandardOutput: function (bytes) {
+        run.standardOutput += decoder.decode(bytes, {stream: true});
+      },
+      resultFileClosed: function () { offerResultFile(run.module.resultFile()); },
+      onKeyWait: function () {
+        afterScreen(run, function () {
+          if (!run.ended) status.textContent = 'A program az Enter billentyűre vár.';
+        });
+      },
+      onRunEnd: function (code) {
+        run.ended = true;
+        const result = run.module.resultFile();
+        if (result) offerResultFile(result);
+        const report = run.standardOutput.trim();
+        afterScreen(run, function () {
+          status.textContent = 'Kilépési kód: ' + code + (report ? '. ' + report : '');
+        });
+        terminal.focus();
+      },
+    };
+    current = run;
+    // The run goes on to its first wait at once, and reports its own end; the promise that
+    // this gives is of no more use.
+    createProteinReport(run.module);
+    terminal.focus();
+  }
+
+  // The terminal's keys, and what is pasted on it, go to the run while it lasts.
+  terminal.onData(function (text) {
+    if (current && !current.ended) current.module.typeText(text);
+  });
+  terminal.attachCustomKeyEventHandler(function (event) {
+    // Tab, which the program ignores, leaves the terminal for the page's controls, as in the
+    // rest of the page: the keyboard alone reaches them.
+    if (event.key === 'Tab') return false;
+    // Ctrl-Break, which xterm.js gives no character for, is the break key too.
+    if (event.key === 'Cancel' || (event.ctrlKey && event.code === 'Pause')) {
+      if (event.type === 'keydown' && current && !current.ended) current.module.pressBreak();
+      return false;
+    }
+    return true;
+  });
+
+  document.getElementById('run').addEventListener('click', startRun);
+  document.getElementById('screen-reader').addEventListener('change', function (event) {
+    terminal.options.screenReaderMode = event.target.checked;
+  });
+
+  startRun();
+  // A screen that the font's measures misjudged runs past the window: it is fitted again,
+  // once it has been drawn.
+  requestAnimationFrame(function () {
+    setTimeout(function () {
+      if (overflows()) fitFont();
+    });
+  });
+})();
