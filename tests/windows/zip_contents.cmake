@@ -1,9 +1,11 @@
 # The zip for Windows users as `make package` makes it: the program with the sample files beside
 # it, the note for Windows users in UTF-8 with a byte order mark and the licence, both with CR LF
-# line ends, and nothing else; the program's version resource names the product and its
-# version.
+# line ends, the browser build's page with its licence once `make web` has built them, and
+# nothing else; the program's version resource names the product and its version.
 #
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DRC_COMPILER=... -P zip_contents.cmake
+
+cmake_minimum_required(VERSION 3.25)
 
 foreach(setting BUILD_DIR SOURCE_DIR VERSION RC_COMPILER)
   if(NOT DEFINED ${setting})
@@ -33,6 +35,10 @@ list(FILTER entries EXCLUDE REGEX "/$")  # the folders themselves
 list(SORT entries)
 set(expected ${folder}/LICENSE.txt ${folder}/OLVASSEL.txt ${folder}/aminosav.txt ${folder}/bsa.txt
              ${folder}/protein-report.exe)
+if(${folder}/protein-report.html IN_LIST entries)
+  list(APPEND expected ${folder}/protein-report.html ${folder}/xterm.js-LICENSE.txt)
+endif()
+list(SORT expected)
 if(NOT entries STREQUAL expected)
   message(FATAL_ERROR "the zip holds\n  ${entries}\ninstead of\n  ${expected}")
 endif()
