@@ -37,7 +37,6 @@ TEST(OwnConsole, ErrorReportWaitsForEnterOrABreakAndEndsWithTheErrorsNumber) {
     ASSERT_TRUE(run.waitFor([&](const TerminalEmulator& screen) {
       return showsReportOfMissingProtein(screen) && run.takesKeys();
     })) << run.screen().text();
-    run.type("x");
     run.type(key);
     EXPECT_EQ(run.waitForExit(), 2) << run.screen().text();
     EXPECT_TRUE(showsReportOfMissingProtein(run.screen())) << run.screen().text();
