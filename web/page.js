@@ -6,6 +6,8 @@
   const inputNames = ['aminosav.txt', 'bsa.txt'];
 
   function bytesOfBase64(text) {
+    // The browser's own decoder where it has one: several times quicker than the loop.
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text.trim());
     const binary = atob(text.trim());
     const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
@@ -110,7 +112,6 @@
     charProperties: function (codePoint) { return columnsOf(codePoint) << 1; },
   });
   terminal.unicode.activeVersion = 'protein-report';
-  terminal.open(screenBox);
   window.proteinReport = {terminal: terminal};
 
   // Whether the screen, as the terminal has drawn it, runs past the window.
@@ -128,7 +129,6 @@
     if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
     while (terminal.options.fontSize > 6 && overflows()) terminal.options.fontSize -= 0.25;
   }
-  window.addEventListener('resize', fitFont);
 
   // The samples, chosen until the user chooses otherwise.
   const samples = new Map();
@@ -244,12 +244,18 @@
     terminal.write(all);
   }
 
-  // Calls `then` once the terminal shows all that `run` has written, if `run` is still the
-  // page's run: the status line never runs ahead of the screen.
+  // Calls `then` once the terminal has drawn all that `run` has written, if `run` is still the
+  // page's run: the status line never runs ahead of the screen, and what the screen does not
+  // need waits until it has been drawn.
   function afterScreen(run, then) {
     writeGathered();
     terminal.write('', function () {
-      if (current === run) then();
+      // The terminal draws in the next frame; a task queued from that frame runs after it.
+      requestAnimationFrame(function () {
+        setTimeout(function () {
+          if (current === run) then();
+        });
+      });
     });
   }
 
@@ -279,7 +285,9 @@
       writeStandardOutput: function (bytes) {
         run.standardOutput += decoder.decode(bytes, {stream: true});
       },
-      resultFileClosed: function () { offerResultFile(run.module.resultFile()); },
+      resultFileClosed: function () {
+        afterScreen(run, function () { offerResultFile(run.module.resultFile()); });
+      },
       onKeyWait: function () {
         afterScreen(run, function () {
           if (!run.ended) status.textContent = 'A program az Enter billentyűre vár.';
@@ -288,19 +296,20 @@
       onRunEnd: function (code) {
         run.ended = true;
         const result = run.module.resultFile();
-        if (result) offerResultFile(result);
         const report = run.standardOutput.trim();
         afterScreen(run, function () {
+          if (result) offerResultFile(result);
           status.textContent = 'Kilépési kód: ' + code + (report ? '. ' + report : '');
         });
         terminal.focus();
       },
     };
     current = run;
+    // The terminal takes the keyboard once it shows the run, before the status line says so.
+    afterScreen(run, function () { terminal.focus(); });
     // The run goes on to its first wait at once, and reports its own end; the promise that
     // this gives is of no more use.
     createProteinReport(run.module);
-    terminal.focus();
   }
 
   // The terminal's keys, and what is pasted on it, go to the run while it lasts.
@@ -325,11 +334,19 @@
   });
 
   startRun();
-  // A screen that the font's measures misjudged runs past the window: it is fitted again,
-  // once it has been drawn.
-  requestAnimationFrame(function () {
-    setTimeout(function () {
-      if (overflows()) fitFont();
+  // The terminal joins the page once it holds what the first run has shown so far, in the
+  // same task: the page's first frame draws the report, not an empty screen first and the
+  // report a frame later.
+  writeGathered();
+  terminal.write('', function () {
+    terminal.open(screenBox);
+    window.addEventListener('resize', fitFont);
+    // A screen that the font's measures misjudged runs past the window: it is fitted again,
+    // once it has been drawn.
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        if (overflows()) fitFont();
+      });
     });
   });
 })();
