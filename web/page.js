@@ -112,6 +112,7 @@
     charProperties: function (codePoint) { return columnsOf(codePoint) << 1; },
   });
   terminal.unicode.activeVersion = 'protein-report';
+  terminal.open(screenBox);
   window.proteinReport = {terminal: terminal};
 
   // Whether the screen, as the terminal has drawn it, runs past the window.
@@ -129,6 +130,7 @@
     if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
     while (terminal.options.fontSize > 6 && overflows()) terminal.options.fontSize -= 0.25;
   }
+  window.addEventListener('resize', fitFont);
 
   // The samples, chosen until the user chooses otherwise.
   const samples = new Map();
@@ -223,6 +225,16 @@
 
   let current = null;  // the run under way or ended last
 
+  // Writes to the terminal, which takes in what is written at once. xterm.js otherwise
+  // takes it in a task of its own, after which the browser may draw a frame first: on the
+  // page's opening, an empty screen, and the report only a frame later. The write that
+  // follows input on the terminal is taken in at once, so that a typed key is echoed without
+  // delay: input of no characters before each write makes each one such a write.
+  function writeNow(data, then) {
+    terminal.input('', true);
+    terminal.write(data, then);
+  }
+
   // What the program shows, gathered into one write to the terminal for each stretch of
   // the program's work: the terminal takes few large writes more cheaply than many small ones.
   let gathered = [];
@@ -241,7 +253,7 @@
       at += bytes.length;
     }
     gathered = [];
-    terminal.write(all);
+    writeNow(all);
   }
 
   // Calls `then` once the terminal has drawn all that `run` has written, if `run` is still the
@@ -249,7 +261,7 @@
   // need waits until it has been drawn.
   function afterScreen(run, then) {
     writeGathered();
-    terminal.write('', function () {
+    writeNow('', function () {
       // The terminal draws in the next frame; a task queued from that frame runs after it.
       requestAnimationFrame(function () {
         setTimeout(function () {
@@ -267,9 +279,10 @@
     // the first run has a fresh one.
     if (current) {
       writeGathered();
-      terminal.write('\x1bc');
+      writeNow('\x1bc');
     }
     status.textContent = 'A program fut.';
+    const opening = current === null;
     const run = {ended: false, standardOutput: ''};
     const decoder = new TextDecoder();
     const inputFiles = new Map();
@@ -305,17 +318,21 @@
       },
     };
     current = run;
-    // The terminal takes the keyboard once it shows the run, before the status line says so.
-    afterScreen(run, function () { terminal.focus(); });
+    // The terminal takes the keyboard for the run; on the page's opening once the page has
+    // been drawn (before the status line speaks), so that its first frame does not wait for it.
+    if (opening) afterScreen(run, function () { terminal.focus(); });
     // The run goes on to its first wait at once, and reports its own end; the promise that
     // this gives is of no more use.
     createProteinReport(run.module);
+    if (!opening) terminal.focus();
   }
 
-  // The terminal's keys, and what is pasted on it, go to the run while it lasts.
+  // The terminal's keys, and what is pasted on it, go to the run while it lasts; the page's
+  // own input of no characters is none of them.
   terminal.onData(function (text) {
-    if (current && !current.ended) current.module.typeText(text);
+    if (text !== '' && current && !current.ended) current.module.typeText(text);
   });
+
   terminal.attachCustomKeyEventHandler(function (event) {
     // Tab, which the program ignores, leaves the terminal for the page's controls, as in the
     // rest of the page: the keyboard alone reaches them.
@@ -334,19 +351,11 @@
   });
 
   startRun();
-  // The terminal joins the page once it holds what the first run has shown so far, in the
-  // same task: the page's first frame draws the report, not an empty screen first and the
-  // report a frame later.
-  writeGathered();
-  terminal.write('', function () {
-    terminal.open(screenBox);
-    window.addEventListener('resize', fitFont);
-    // A screen that the font's measures misjudged runs past the window: it is fitted again,
-    // once it has been drawn.
-    requestAnimationFrame(function () {
-      setTimeout(function () {
-        if (overflows()) fitFont();
-      });
+  // A screen that the font's measures misjudged runs past the window: it is fitted again,
+  // once it has been drawn.
+  requestAnimationFrame(function () {
+    setTimeout(function () {
+      if (overflows()) fitFont();
     });
   });
 })();
