@@ -44,16 +44,19 @@ function scriptText(text, what) {
 // The page holds no character beyond Latin-1, so that the browser keeps all of its text one
 // byte a character and reads it quicker, the scripts above all. The others are written as
 // character references in the markup and as escapes in the scripts and the CSS.
-const beyondLatin1 = /[^\0-\xff]/g;
+const beyondLatin1 = /[^\0-\xff]/g;  // UTF-16 units, as JavaScript's escapes count them
+const charactersBeyondLatin1 = /[^\0-\xff]/gu;
 function markupInLatin1(text) {
-  return text.replace(/[^\0-\xff]/gu, (character) => `&#x${character.codePointAt(0).toString(16)};`);
+  return text.replace(charactersBeyondLatin1,
+                      (character) => `&#x${character.codePointAt(0).toString(16)};`);
 }
 function scriptInLatin1(text) {
   return text.replace(beyondLatin1,
                       (unit) => `\\u${unit.charCodeAt(0).toString(16).padStart(4, '0')}`);
 }
 function styleInLatin1(text) {
-  return text.replace(/[^\0-\xff]/gu, (character) => `\\${character.codePointAt(0).toString(16)} `);
+  return text.replace(charactersBeyondLatin1,
+                      (character) => `\\${character.codePointAt(0).toString(16)} `);
 }
 
 function hashOf(text) {

@@ -225,11 +225,12 @@
 
   let current = null;  // the run under way or ended last
 
-  // Writes to the terminal, which takes in what is written at once. xterm.js otherwise
-  // takes it in a task of its own, after which the browser may draw a frame first: on the
-  // page's opening, an empty screen, and the report only a frame later. The write that
-  // follows input on the terminal is taken in at once, so that a typed key is echoed without
-  // delay: input of no characters before each write makes each one such a write.
+  // Writes to the terminal, which parses what is written before this returns. xterm.js
+  // otherwise parses a write in a task of its own, and the browser may draw a frame before
+  // it: on the page's opening, a frame without the report, which then waits for the next.
+  // It parses at once the write that follows input on the terminal, so that a typed key is
+  // echoed without delay; input of no characters before each write makes each one such a
+  // write. `then` is called once the terminal holds `data`.
   function writeNow(data, then) {
     terminal.input('', true);
     terminal.write(data, then);
@@ -273,6 +274,7 @@
 
   // Starts a run of the program on the files chosen now; one still under way is abandoned.
   function startRun() {
+    const opening = current === null;
     if (current && !current.ended) current.module.retire();
     withdrawResultFile();
     // Clears the screen and its scrollback, after whatever the terminal still has to show;
@@ -282,7 +284,6 @@
       writeNow('\x1bc');
     }
     status.textContent = 'A program fut.';
-    const opening = current === null;
     const run = {ended: false, standardOutput: ''};
     const decoder = new TextDecoder();
     const inputFiles = new Map();
@@ -332,7 +333,6 @@
   terminal.onData(function (text) {
     if (text !== '' && current && !current.ended) current.module.typeText(text);
   });
-
   terminal.attachCustomKeyEventHandler(function (event) {
     // Tab, which the program ignores, leaves the terminal for the page's controls, as in the
     // rest of the page: the keyboard alone reaches them.
