@@ -225,14 +225,17 @@
 
   let current = null;  // the run under way or ended last
 
-  // Writes to the terminal, which parses what is written before this returns. xterm.js
-  // otherwise parses a write in a task of its own, and the browser may draw a frame before
-  // it: on the page's opening, a frame without the report, which then waits for the next.
-  // It parses at once the write that follows input on the terminal, so that a typed key is
-  // echoed without delay; input of no characters before each write makes each one such a
-  // write. `then` is called once the terminal holds `data`.
-  function writeNow(data, then) {
-    terminal.input('', true);
+  // Whether the page has yet to draw its first frame.
+  let beforeFirstFrame = true;
+
+  // Writes to the terminal; `then` is called once the terminal holds `data`. xterm.js parses
+  // a write in a task of its own, and on the page's opening the browser may draw a frame
+  // before that task: a frame without the report, which then waits for the next one. It
+  // parses the write that follows input on the terminal at once, so that a typed key is
+  // echoed without delay: until the first frame, input of no characters before each write
+  // makes each one such a write, and the first frame shows the report.
+  function writeToTerminal(data, then) {
+    if (beforeFirstFrame) terminal.input('', true);
     terminal.write(data, then);
   }
 
@@ -254,7 +257,7 @@
       at += bytes.length;
     }
     gathered = [];
-    writeNow(all);
+    writeToTerminal(all);
   }
 
   // Calls `then` once the terminal has drawn all that `run` has written, if `run` is still the
@@ -262,7 +265,7 @@
   // need waits until it has been drawn.
   function afterScreen(run, then) {
     writeGathered();
-    writeNow('', function () {
+    writeToTerminal('', function () {
       // The terminal draws in the next frame; a task queued from that frame runs after it.
       requestAnimationFrame(function () {
         setTimeout(function () {
@@ -281,7 +284,7 @@
     // the first run has a fresh one.
     if (current) {
       writeGathered();
-      writeNow('\x1bc');
+      writeToTerminal('\x1bc');
     }
     status.textContent = 'A program fut.';
     const run = {ended: false, standardOutput: ''};
@@ -351,9 +354,10 @@
   });
 
   startRun();
-  // A screen that the font's measures misjudged runs past the window: it is fitted again,
-  // once it has been drawn.
   requestAnimationFrame(function () {
+    beforeFirstFrame = false;
+    // A screen that the font's measures misjudged runs past the window: it is fitted again,
+    // once it has been drawn.
     setTimeout(function () {
       if (overflows()) fitFont();
     });
