@@ -6,7 +6,8 @@
 //   node bench/web_page.mjs build-web/protein-report.html
 //
 // LOADS (default 20) sets the number of timed loads of each page; VERBOSE=1 prints the time
-// of every load. The report's text comes
+// of every load, and how many loads drew a frame before the one that showed the report (which
+// then waits for the next frame), as the page's paint timing tells it. The report's text comes
 // from the POSIX build (BUILD_DIR, default build) run on the samples without a terminal.
 import {spawnSync} from 'node:child_process';
 import {mkdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
@@ -101,6 +102,7 @@ const sizes = {
 
 const browser = await launchChromium();
 const times = {ours: [], floor: []};
+const framesBefore = {ours: 0, floor: 0};
 try {
   const context = await browser.newContext();
   await context.addInitScript(watchForLine, lastLine);
@@ -112,13 +114,21 @@ try {
       await tab.goto(urls[which]);
       const shown = await tab.waitForFunction(() => window.reportShownAt, null, {timeout: 60_000});
       if (load >= 0) times[which].push(await shown.jsonValue());
+      if (load >= 0 && process.env.VERBOSE) {
+        framesBefore[which] += await tab.evaluate(() => performance.getEntriesByType('paint').some(
+            (paint) => paint.name === 'first-paint' && paint.startTime < window.reportShownAt));
+      }
     }
   }
 } finally {
   await browser.close();
 }
 
-if (process.env.VERBOSE) console.log(JSON.stringify(times));
+if (process.env.VERBOSE) {
+  console.log(JSON.stringify(times));
+  console.log(`Loads that drew a frame before the report's: page ${framesBefore.ours} of ${loads}, ` +
+              `floor ${framesBefore.floor} of ${loads}.`);
+}
 const ours = median(times.ours);
 const floor = median(times.floor);
 const ratio = ours / floor;

@@ -41,6 +41,24 @@ function scriptText(text, what) {
   return text;
 }
 
+// The page holds no character beyond Latin-1, so that the browser keeps all of its text one
+// byte a character and reads it quicker, the scripts above all. The others are written as
+// character references in the markup and as escapes in the scripts and the CSS.
+const beyondLatin1 = /[^\0-\xff]/g;  // UTF-16 units, as JavaScript's escapes count them
+const charactersBeyondLatin1 = /[^\0-\xff]/gu;
+function markupInLatin1(text) {
+  return text.replace(charactersBeyondLatin1,
+                      (character) => `&#x${character.codePointAt(0).toString(16)};`);
+}
+function scriptInLatin1(text) {
+  return text.replace(beyondLatin1,
+                      (unit) => `\\u${unit.charCodeAt(0).toString(16).padStart(4, '0')}`);
+}
+function styleInLatin1(text) {
+  return text.replace(charactersBeyondLatin1,
+                      (character) => `\\${character.codePointAt(0).toString(16)} `);
+}
+
 function hashOf(text) {
   return `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 }
@@ -49,6 +67,7 @@ const program = options.program;
 const wasm = readFileSync(program.replace(/\.js$/, '.wasm'));
 const licence = read(join(xtermDir, 'LICENSE'));
 if (licence.includes('--')) fail('the licence of xterm.js would end its HTML comment');
+if (licence.match(beyondLatin1)) fail('the licence of xterm.js holds characters beyond Latin-1');
 
 // The program's wide characters, [first, last] code point ranges, from the table that its
 // console counts the columns of typed characters by: the page's terminal counts them alike.
@@ -68,9 +87,9 @@ for (const name of ['aminosav.txt', 'bsa.txt']) {
 }
 
 const scripts = {
-  XTERM_JS: scriptText(xtermScript(xtermDir), 'xterm.js'),
-  PROGRAM_JS: scriptText(read(program), 'the program'),
-  PAGE_JS: scriptText(read(join(sourceDir, 'web', 'page.js')), 'page.js'),
+  XTERM_JS: scriptText(scriptInLatin1(xtermScript(xtermDir)), 'xterm.js'),
+  PROGRAM_JS: scriptText(scriptInLatin1(read(program)), 'the program'),
+  PAGE_JS: scriptText(scriptInLatin1(read(join(sourceDir, 'web', 'page.js'))), 'page.js'),
 };
 const contentSecurityPolicy = [
   "default-src 'none'",
@@ -82,19 +101,20 @@ const contentSecurityPolicy = [
 
 const pieces = {
   CONTENT_SECURITY_POLICY: contentSecurityPolicy,
-  XTERM_CSS: read(join(xtermDir, 'css', 'xterm.css')),
-  PAGE_CSS: read(join(sourceDir, 'web', 'page.css')),
+  XTERM_CSS: styleInLatin1(read(join(xtermDir, 'css', 'xterm.css'))),
+  PAGE_CSS: styleInLatin1(read(join(sourceDir, 'web', 'page.css'))),
   SAMPLE_FILES: JSON.stringify(samples),
   WIDE_CHARACTERS: JSON.stringify(wideCharacters()),
   PROGRAM_WASM: wasm.toString('base64'),
   XTERM_LICENSE: `xterm.js ${JSON.parse(read(join(xtermDir, 'package.json'))).version}\n\n${licence}`,
   ...scripts,
 };
-const template = read(join(sourceDir, 'web', 'protein-report.html'));
+const template = markupInLatin1(read(join(sourceDir, 'web', 'protein-report.html')));
 const page = template.replace(/@([A-Z_]+)@/g, (placeholder, name) => {
   if (!(name in pieces)) fail(`the page has an unknown piece ${placeholder}`);
   return pieces[name];
 });
+if (page.match(beyondLatin1)) fail('the page holds characters beyond Latin-1');
 // Whole or not at all: a build that fails leaves no half page behind.
 writeFileSync(`${options.output}.new`, page);
 renameSync(`${options.output}.new`, options.output);

@@ -6,6 +6,8 @@
   const inputNames = ['aminosav.txt', 'bsa.txt'];
 
   function bytesOfBase64(text) {
+    // The browser's own decoder where it has one: several times quicker than the loop.
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text.trim());
     const binary = atob(text.trim());
     const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
@@ -223,6 +225,20 @@
 
   let current = null;  // the run under way or ended last
 
+  // Whether the page has yet to draw its first frame.
+  let beforeFirstFrame = true;
+
+  // Writes to the terminal; `then` is called once the terminal holds `data`. xterm.js parses
+  // a write in a task of its own, and on the page's opening the browser may draw a frame
+  // before that task: a frame without the report, which then waits for the next one. It
+  // parses the write that follows input on the terminal at once, so that a typed key is
+  // echoed without delay: until the first frame, input of no characters before each write
+  // makes each one such a write, and the first frame shows the report.
+  function writeToTerminal(data, then) {
+    if (beforeFirstFrame) terminal.input('', true);
+    terminal.write(data, then);
+  }
+
   // What the program shows, gathered into one write to the terminal for each stretch of
   // the program's work: the terminal takes few large writes more cheaply than many small ones.
   let gathered = [];
@@ -241,27 +257,34 @@
       at += bytes.length;
     }
     gathered = [];
-    terminal.write(all);
+    writeToTerminal(all);
   }
 
-  // Calls `then` once the terminal shows all that `run` has written, if `run` is still the
-  // page's run: the status line never runs ahead of the screen.
+  // Calls `then` once the terminal has drawn all that `run` has written, if `run` is still the
+  // page's run: the status line never runs ahead of the screen, and what the screen does not
+  // need waits until it has been drawn.
   function afterScreen(run, then) {
     writeGathered();
-    terminal.write('', function () {
-      if (current === run) then();
+    writeToTerminal('', function () {
+      // The terminal draws in the next frame; a task queued from that frame runs after it.
+      requestAnimationFrame(function () {
+        setTimeout(function () {
+          if (current === run) then();
+        });
+      });
     });
   }
 
   // Starts a run of the program on the files chosen now; one still under way is abandoned.
   function startRun() {
+    const opening = current === null;
     if (current && !current.ended) current.module.retire();
     withdrawResultFile();
     // Clears the screen and its scrollback, after whatever the terminal still has to show;
     // the first run has a fresh one.
     if (current) {
       writeGathered();
-      terminal.write('\x1bc');
+      writeToTerminal('\x1bc');
     }
     status.textContent = 'A program fut.';
     const run = {ended: false, standardOutput: ''};
@@ -279,7 +302,9 @@
       writeStandardOutput: function (bytes) {
         run.standardOutput += decoder.decode(bytes, {stream: true});
       },
-      resultFileClosed: function () { offerResultFile(run.module.resultFile()); },
+      resultFileClosed: function () {
+        afterScreen(run, function () { offerResultFile(run.module.resultFile()); });
+      },
       onKeyWait: function () {
         afterScreen(run, function () {
           if (!run.ended) status.textContent = 'A program az Enter billentyűre vár.';
@@ -288,24 +313,28 @@
       onRunEnd: function (code) {
         run.ended = true;
         const result = run.module.resultFile();
-        if (result) offerResultFile(result);
         const report = run.standardOutput.trim();
         afterScreen(run, function () {
+          if (result) offerResultFile(result);
           status.textContent = 'Kilépési kód: ' + code + (report ? '. ' + report : '');
         });
         terminal.focus();
       },
     };
     current = run;
+    // The terminal takes the keyboard for the run; on the page's opening once the page has
+    // been drawn (before the status line speaks), so that its first frame does not wait for it.
+    if (opening) afterScreen(run, function () { terminal.focus(); });
     // The run goes on to its first wait at once, and reports its own end; the promise that
     // this gives is of no more use.
     createProteinReport(run.module);
-    terminal.focus();
+    if (!opening) terminal.focus();
   }
 
-  // The terminal's keys, and what is pasted on it, go to the run while it lasts.
+  // The terminal's keys, and what is pasted on it, go to the run while it lasts; the page's
+  // own input of no characters is none of them.
   terminal.onData(function (text) {
-    if (current && !current.ended) current.module.typeText(text);
+    if (text !== '' && current && !current.ended) current.module.typeText(text);
   });
   terminal.attachCustomKeyEventHandler(function (event) {
     // Tab, which the program ignores, leaves the terminal for the page's controls, as in the
@@ -325,9 +354,10 @@
   });
 
   startRun();
-  // A screen that the font's measures misjudged runs past the window: it is fitted again,
-  // once it has been drawn.
   requestAnimationFrame(function () {
+    beforeFirstFrame = false;
+    // A screen that the font's measures misjudged runs past the window: it is fitted again,
+    // once it has been drawn.
     setTimeout(function () {
       if (overflows()) fitFont();
     });
