@@ -99,11 +99,8 @@ describe('the final wait', () => {
     const page = await waitingPage();
     try {
       await page.page.keyboard.press('Control+c');
-      const end = await page.waitForEnd();
-      assert.deepEqual(end, {code: posix.code, errorReport: ''});
-      assert.equal(end.code, 255);
-      assert.deepEqual(await page.rows(), pcScreenRows(posix.screen));
-      assert.deepEqual(await page.downloadResultFile(), posix.resultFile);
+      const end = await page.expectEndedAs(posix);
+      assert.deepEqual(end, {code: 255, errorReport: ''});
     } finally {
       await page.close().catch(() => {});
     }

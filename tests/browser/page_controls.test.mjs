@@ -148,11 +148,7 @@ describe('the page', () => {
       writeFileSync(path, 'changed\r\n');
       utimesSync(path, new Date(), new Date(Date.now() + 60_000));
       await page.runAgain();
-      const end = await page.waitForEnd();
-      assert.deepEqual(end, {code: posix.code, errorReport: posix.errorReport});
-      assert.equal(end.code, 5);
-      assert.deepEqual(await page.rows(), pcScreenRows(posix.screen));
-      assert.deepEqual(await page.downloadResultFile(), posix.resultFile);
+      assert.equal((await page.expectEndedAs(posix)).code, 5);
     });
   });
 
@@ -185,11 +181,8 @@ describe('the page', () => {
       await page.runAgain();
       await page.waitForLastRow('4. feladat');
       await page.page.keyboard.press('Control+c');
-      const end = await page.waitForEnd();
-      assert.deepEqual(end, {code: posix.code, errorReport: ''});
-      assert.equal(end.code, 255);
-      assert.deepEqual(await page.rows(), pcScreenRows(posix.screen));
-      assert.deepEqual(await page.downloadResultFile(), posix.resultFile);
+      const end = await page.expectEndedAs(posix);
+      assert.deepEqual(end, {code: 255, errorReport: ''});
     });
   });
 

@@ -84,11 +84,7 @@ for (const [origin, url] of [['file://', () => pageFileUrl], ['127.0.0.1', () =>
             assert.deepEqual(await page.downloadResultFile(), posix.resultFile);
             await page.page.keyboard.press('Enter');
           }
-          const end = await page.waitForEnd();
-          assert.deepEqual(end, {code: posix.code, errorReport: posix.errorReport});
-          // The screen stays as the program left it.
-          assert.deepEqual(await page.rows(), expectedRows);
-          assert.deepEqual(await page.downloadResultFile(), posix.resultFile);
+          await page.expectEndedAs(posix);
           assert.deepEqual(page.errors, []);
         } finally {
           await page.close().catch(() => {});

@@ -1,8 +1,9 @@
 // The page in a tab of its own: choosing its files, running it, reading its terminal, its
 // status line and its result file, and whatever went wrong in it.
+import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 
-import {trimmedRows} from './pc_screen.mjs';
+import {pcScreenRows, trimmedRows} from './pc_screen.mjs';
 import {kDeadline} from './waiting.mjs';
 
 // What the status line says while the program waits for a key.
@@ -112,6 +113,18 @@ export class ReportPage {
         () => /^Kilépési kód: /.test(document.getElementById('status').textContent) &&
               document.getElementById('status').textContent);
     return parseEndStatus(await handle.jsonValue());
+  }
+
+  // Waits for the run's end and checks that it ended as the POSIX build's run `posix` did: the
+  // same exit code and error report, the screen as that run left it, the same result file.
+  // Gives the end.
+  async expectEndedAs(posix) {
+    const end = await this.waitForEnd();
+    assert.deepEqual(end, {code: posix.code, errorReport: posix.errorReport});
+    // The screen stays as the program left it.
+    assert.deepEqual(await this.rows(), pcScreenRows(posix.screen));
+    assert.deepEqual(await this.downloadResultFile(), posix.resultFile);
+    return end;
   }
 
   // The terminal's rows, scrolled-off ones first, once it has shown all it was given;
