@@ -1,7 +1,7 @@
 // Signals sent from outside during the final wait on a terminal: every signal that ends the
 // program gives the terminal its modes back and then ends it as that signal does; a stop gives
-// the terminal back while the program is stopped and takes it again on continue; the signals of
-// a full file and a broken pipe do not end it.
+// the terminal back while the program is stopped and takes it again on continue, SIGSTOP, which
+// cannot be caught, only the latter; the signals of a full file and a broken pipe do not end it.
 
 #include <csignal>
 #include <cstring>
@@ -141,6 +141,63 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopFromOutsideTest,
                                            SignalCase{"BackgroundRead", SIGTTIN},
                                            SignalCase{"BackgroundWrite", SIGTTOU}),
                          CaseName());
+
+/// What the user's side does to the terminal while the program is stopped by SIGSTOP, before
+/// the user's own change.
+enum class WhileStopped : bool {
+  leftAsItIs,        ///< nothing: the terminal keeps the program's key mode
+  shellPutsItsBack,  ///< as bash does: the modes of before the program's start come back
+};
+
+struct StopCase {
+  std::string name;           ///< the test's name
+  WhileStopped whileStopped;  ///< what happens to the terminal before the user changes it
+};
+
+class UncaughtStopTest : public ::testing::TestWithParam<StopCase> {};
+
+// SIGSTOP cannot be caught: the terminal keeps the program's key mode while the program is
+// stopped. On continuing, the program reads the terminal's modes again: a change that the user
+// made meanwhile (`stty erase ^H`) is kept and given back at the end, and the program's own key
+// mode is in force again, whatever the shell put back while it was stopped.
+TEST_P(UncaughtStopTest, TakesTheUsersChangesOnContinuing) {
+  const StopCase& stopCase = GetParam();
+  TerminalOptions options;
+  options.jobControl = true;
+  WaitingProgram program(options);
+  ASSERT_TRUE(program.waitForTheWait());
+  TerminalSession& session = program.session();
+
+  session.sendSignal(SIGSTOP);
+  ASSERT_EQ(session.waitForStop(), SIGSTOP) << "the program did not stop";
+  EXPECT_TRUE(inKeyMode(session.modesNow())) << describeModes(session.modesNow());
+  termios changed = stopCase.whileStopped == WhileStopped::leftAsItIs ? session.modesNow()
+                                                                      : session.modesBefore();
+  changed.c_cc[VERASE] = '\b';
+  ASSERT_TRUE(session.setModes(changed));
+  termios expected = session.modesBefore();
+  expected.c_cc[VERASE] = '\b';
+
+  session.sendSignal(SIGCONT);
+  ASSERT_TRUE(session.waitForModes([](const termios& modes) {
+    return inKeyMode(modes) && modes.c_cc[VERASE] == '\b';
+  })) << describeModes(session.modesNow());
+  ASSERT_TRUE(session.waitForKeyWait());
+  const std::size_t before = session.screen().size();
+  session.type("x");
+  EXPECT_TRUE(session.waitForScreen("x", before)) << "no echo after the continue";
+  session.type("\r");
+  const ProgramEnd& end = session.waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_TRUE(sameModes(session.modesAfter(), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, UncaughtStopTest,
+    ::testing::Values(StopCase{"TerminalLeftInKeyMode", WhileStopped::leftAsItIs},
+                      StopCase{"ShellPutsItsModesBack", WhileStopped::shellPutsItsBack}),
+    CaseName());
 
 class SignalNotEndingTest : public ::testing::TestWithParam<SignalCase> {};
 
