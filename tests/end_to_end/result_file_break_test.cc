@@ -73,8 +73,11 @@ TEST_P(ResultFileBreakTest, BreakDuringTheRequestIsActedOnAfterItWithTheResultCo
     return request.isRequest(call) && isResultFile(program, call.arguments[0]);
   })) << "the program made no such request";
   // The break comes while the program stands at the request's entry, and is pending when the
-  // request runs.
+  // request runs; on the terminal once the report is shown, since the terminal throws away what
+  // it has not passed on yet when Ctrl-C is typed.
+  const std::string cleared = terminal == Terminal::none ? "" : std::string(kClearScreen);
   if (onTerminal) {
+    ASSERT_TRUE(session->waitForScreen(cleared + screenText(sampleReport())));
     onTerminal->type("\x03");
   } else {
     session->sendSignal(SIGINT);
@@ -84,7 +87,6 @@ TEST_P(ResultFileBreakTest, BreakDuringTheRequestIsActedOnAfterItWithTheResultCo
   const ProgramEnd& end = session->waitForEnd();
 
   EXPECT_TRUE(end.exited && end.exitCode == 255) << end.describe();
-  const std::string cleared = terminal == Terminal::none ? "" : std::string(kClearScreen);
   EXPECT_EQ(visibleBytes(session->screen()),
             visibleBytes(cleared + screenText(sampleReport()) + "^C\r\n"));
   EXPECT_EQ(visibleBytes(directory.readFile("eredmeny.txt")),
