@@ -7,7 +7,8 @@
 
 /// Takes over the signals for the run, for as long as the process lives:
 /// - SIGINT, the break key, marks a pending break. During a file request it
-///   ends the program at once, and it cuts a wait for a key or a byte short.
+///   ends the program at once, it cuts a wait for a key or a byte short, and
+///   from then on no write waits (`writeUnlessBreak`).
 /// - SIGPIPE and SIGXFSZ are held back, so that a write to a reader that went
 ///   away, or past a file-size limit, fails and is reported like any failed
 ///   write instead of killing the program.
