@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -43,28 +44,26 @@ struct SampleRun {
   std::unique_ptr<WineRun> program;
 };
 
-/// Whether a process of the program's session sleeps writing to the pipe that the program has
-/// as its standard output: wine runs the program in a process of its own below the one that the
-/// test started, and writes through a descriptor of its own.
+/// Whether a process of the session that the test started sleeps writing to the pipe that is its
+/// standard output: which process wine runs the program in, and which descriptor it writes
+/// through, are wine's own.
 bool waitsWritingStandardOutput(pid_t started) {
   const std::string pipe = descriptorTarget(started, 1);
   if (pipe.empty()) {
     return false;
   }
   const pid_t session = getsid(started);
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+  const std::filesystem::directory_iterator processes("/proc");
+  return std::any_of(begin(processes), end(processes), [&](const auto& entry) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) {
-      continue;
+      return false;
     }
     const pid_t process = std::stoi(name);
     const std::optional<Sleep> sleep = sleepOf(process);
-    if (getsid(process) == session && sleep && sleep->kind == Sleep::Kind::output &&
-        !sleep->descriptors.empty() && descriptorTarget(process, sleep->descriptors[0]) == pipe) {
-      return true;
-    }
-  }
-  return false;
+    return getsid(process) == session && sleep && sleep->kind == Sleep::Kind::output &&
+           !sleep->descriptors.empty() && descriptorTarget(process, sleep->descriptors[0]) == pipe;
+  });
 }
 
 }  // namespace
