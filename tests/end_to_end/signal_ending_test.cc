@@ -4,6 +4,7 @@
 // cannot be caught, only the latter; the signals of a full file and a broken pipe do not end it.
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -100,67 +101,28 @@ bool inKeyMode(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO)) == 0;
 }
 
-class StopFromOutsideTest : public ::testing::TestWithParam<SignalCase> {};
-
-// As an interactive shell runs it: the program in a foreground process group of its own. The
-// stop signal comes from outside, as from `kill -TSTP`; the program's own key mode has no stop
-// key. While the program is stopped, the user changes the terminal (`stty erase ^H`): the
-// program takes its key mode from those modes, and gives them back at the end.
-TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndKeepsTheUsersChanges) {
-  const SignalCase& signalCase = GetParam();
-  TerminalOptions options;
-  options.jobControl = true;
-  WaitingProgram program(options);
-  ASSERT_TRUE(program.waitForTheWait());
-  TerminalSession& session = program.session();
-
-  session.sendSignal(signalCase.number);
-  ASSERT_EQ(session.waitForStop(), signalCase.number) << "the program did not stop";
-  EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()))
-      << "the terminal's modes while the program is stopped";
-  termios changed = session.modesNow();
-  changed.c_cc[VERASE] = '\b';
-  ASSERT_TRUE(session.setModes(changed));
-  changed = session.modesNow();
-
-  session.sendSignal(SIGCONT);
-  ASSERT_TRUE(session.waitForModes(inKeyMode)) << describeModes(session.modesNow());
-  ASSERT_TRUE(session.waitForKeyWait());
-  const std::size_t before = session.screen().size();
-  session.type("x");
-  EXPECT_TRUE(session.waitForScreen("x", before)) << "no echo after the continue";
-  session.type("\r");
-  const ProgramEnd& end = session.waitForEnd();
-
-  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
-  EXPECT_TRUE(sameModes(session.modesAfter(), changed));
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, StopFromOutsideTest,
-                         ::testing::Values(SignalCase{"TerminalStop", SIGTSTP},
-                                           SignalCase{"BackgroundRead", SIGTTIN},
-                                           SignalCase{"BackgroundWrite", SIGTTOU}),
-                         CaseName());
-
-/// What the user's side does to the terminal while the program is stopped by SIGSTOP, before
-/// the user's own change.
-enum class WhileStopped : bool {
-  leftAsItIs,        ///< nothing: the terminal keeps the program's key mode
-  shellPutsItsBack,  ///< as bash does: the modes of before the program's start come back
+/// What the terminal is while the program is stopped, before the user changes it.
+enum class WhileStopped : std::uint8_t {
+  givenBack,         ///< the program gave it its modes back: a stop that it catches
+  leftInKeyMode,     ///< SIGSTOP, which cannot be caught: the program's key mode stays
+  shellPutsItsBack,  ///< SIGSTOP, and then the shell puts its own modes back, as bash does
 };
 
 struct StopCase {
   std::string name;           ///< the test's name
-  WhileStopped whileStopped;  ///< what happens to the terminal before the user changes it
+  int number;                 ///< the signal that stops the program
+  WhileStopped whileStopped;  ///< the terminal while the program is stopped
 };
 
-class UncaughtStopTest : public ::testing::TestWithParam<StopCase> {};
+class StopFromOutsideTest : public ::testing::TestWithParam<StopCase> {};
 
-// SIGSTOP cannot be caught: the terminal keeps the program's key mode while the program is
-// stopped. On continuing, the program reads the terminal's modes again: a change that the user
-// made meanwhile (`stty erase ^H`) is kept and given back at the end, and the program's own key
-// mode is in force again, whatever the shell put back while it was stopped.
-TEST_P(UncaughtStopTest, TakesTheUsersChangesOnContinuing) {
+// As an interactive shell runs it: the program in a foreground process group of its own. The
+// stop signal comes from outside, as from `kill -TSTP`; the program's own key mode has no stop
+// key. While the program is stopped, the user changes the terminal (`stty erase ^H`): on
+// continuing, the program takes its key mode from those modes, and gives them back at the end.
+// After SIGSTOP, which no handler sees, only what lies beside the program's own settings is the
+// user's change.
+TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndKeepsTheUsersChanges) {
   const StopCase& stopCase = GetParam();
   TerminalOptions options;
   options.jobControl = true;
@@ -168,11 +130,16 @@ TEST_P(UncaughtStopTest, TakesTheUsersChangesOnContinuing) {
   ASSERT_TRUE(program.waitForTheWait());
   TerminalSession& session = program.session();
 
-  session.sendSignal(SIGSTOP);
-  ASSERT_EQ(session.waitForStop(), SIGSTOP) << "the program did not stop";
-  EXPECT_TRUE(inKeyMode(session.modesNow())) << describeModes(session.modesNow());
-  termios changed = stopCase.whileStopped == WhileStopped::leftAsItIs ? session.modesNow()
-                                                                      : session.modesBefore();
+  session.sendSignal(stopCase.number);
+  ASSERT_EQ(session.waitForStop(), stopCase.number) << "the program did not stop";
+  if (stopCase.whileStopped == WhileStopped::givenBack) {
+    EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()))
+        << "the terminal's modes while the program is stopped";
+  } else {
+    EXPECT_TRUE(inKeyMode(session.modesNow())) << describeModes(session.modesNow());
+  }
+  termios changed = stopCase.whileStopped == WhileStopped::shellPutsItsBack ? session.modesBefore()
+                                                                            : session.modesNow();
   changed.c_cc[VERASE] = '\b';
   ASSERT_TRUE(session.setModes(changed));
   termios expected = session.modesBefore();
@@ -194,9 +161,13 @@ TEST_P(UncaughtStopTest, TakesTheUsersChangesOnContinuing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stops, UncaughtStopTest,
-    ::testing::Values(StopCase{"TerminalLeftInKeyMode", WhileStopped::leftAsItIs},
-                      StopCase{"ShellPutsItsModesBack", WhileStopped::shellPutsItsBack}),
+    Signals, StopFromOutsideTest,
+    ::testing::Values(
+        StopCase{"TerminalStop", SIGTSTP, WhileStopped::givenBack},
+        StopCase{"BackgroundRead", SIGTTIN, WhileStopped::givenBack},
+        StopCase{"BackgroundWrite", SIGTTOU, WhileStopped::givenBack},
+        StopCase{"UncaughtStopTerminalLeftInKeyMode", SIGSTOP, WhileStopped::leftInKeyMode},
+        StopCase{"UncaughtStopShellPutsItsModesBack", SIGSTOP, WhileStopped::shellPutsItsBack}),
     CaseName());
 
 class SignalNotEndingTest : public ::testing::TestWithParam<SignalCase> {};
