@@ -81,7 +81,10 @@ TEST_P(FileRequestBreakTest, BreakEndsTheRunAtOnceWith255) {
   }
   ASSERT_TRUE(requestCase.waitForRequest(*session))
       << "not inside the request; the screen shows \"" << visibleBytes(session->screen()) << "\"";
+  const std::string cleared = terminal == Terminal::none ? "" : std::string(kClearScreen);
   if (onTerminal) {
+    // Once shown: the terminal throws away what it has not passed on yet when Ctrl-C is typed.
+    ASSERT_TRUE(session->waitForScreen(cleared + screenText(requestCase.screen)));
     onTerminal->type("\x03");
   } else {
     session->sendSignal(SIGINT);
@@ -89,7 +92,6 @@ TEST_P(FileRequestBreakTest, BreakEndsTheRunAtOnceWith255) {
   const ProgramEnd& end = session->waitForEnd();
 
   EXPECT_TRUE(end.exited && end.exitCode == 255) << end.describe();
-  const std::string cleared = terminal == Terminal::none ? "" : std::string(kClearScreen);
   EXPECT_EQ(visibleBytes(session->screen()),
             visibleBytes(cleared + screenText(requestCase.screen)));
   if (onTerminal) {

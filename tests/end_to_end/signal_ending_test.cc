@@ -1,9 +1,10 @@
 // Signals sent from outside during the final wait on a terminal: every signal that ends the
 // program gives the terminal its modes back and then ends it as that signal does; a stop gives
-// the terminal back while the program is stopped and takes it again on continue; the signals of
-// a full file and a broken pipe do not end it.
+// the terminal back while the program is stopped and takes it again on continue, SIGSTOP, which
+// cannot be caught, only the latter; the signals of a full file and a broken pipe do not end it.
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -100,31 +101,54 @@ bool inKeyMode(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO)) == 0;
 }
 
-class StopFromOutsideTest : public ::testing::TestWithParam<SignalCase> {};
+/// What the terminal is while the program is stopped, before the user changes it.
+enum class WhileStopped : std::uint8_t {
+  givenBack,         ///< the program gave it its modes back: a stop that it catches
+  leftInKeyMode,     ///< SIGSTOP, which cannot be caught: the program's key mode stays
+  shellPutsItsBack,  ///< SIGSTOP, and then the shell puts its own modes back, as bash does
+};
+
+struct StopCase {
+  std::string name;           ///< the test's name
+  int number;                 ///< the signal that stops the program
+  WhileStopped whileStopped;  ///< the terminal while the program is stopped
+};
+
+class StopFromOutsideTest : public ::testing::TestWithParam<StopCase> {};
 
 // As an interactive shell runs it: the program in a foreground process group of its own. The
 // stop signal comes from outside, as from `kill -TSTP`; the program's own key mode has no stop
-// key. While the program is stopped, the user changes the terminal (`stty erase ^H`): the
-// program takes its key mode from those modes, and gives them back at the end.
+// key. While the program is stopped, the user changes the terminal (`stty erase ^H`): on
+// continuing, the program takes its key mode from those modes, and gives them back at the end.
+// After SIGSTOP, which no handler sees, only what lies beside the program's own settings is the
+// user's change.
 TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndKeepsTheUsersChanges) {
-  const SignalCase& signalCase = GetParam();
+  const StopCase& stopCase = GetParam();
   TerminalOptions options;
   options.jobControl = true;
   WaitingProgram program(options);
   ASSERT_TRUE(program.waitForTheWait());
   TerminalSession& session = program.session();
 
-  session.sendSignal(signalCase.number);
-  ASSERT_EQ(session.waitForStop(), signalCase.number) << "the program did not stop";
-  EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()))
-      << "the terminal's modes while the program is stopped";
-  termios changed = session.modesNow();
+  session.sendSignal(stopCase.number);
+  ASSERT_EQ(session.waitForStop(), stopCase.number) << "the program did not stop";
+  if (stopCase.whileStopped == WhileStopped::givenBack) {
+    EXPECT_TRUE(sameModes(session.modesNow(), session.modesBefore()))
+        << "the terminal's modes while the program is stopped";
+  } else {
+    EXPECT_TRUE(inKeyMode(session.modesNow())) << describeModes(session.modesNow());
+  }
+  termios changed = stopCase.whileStopped == WhileStopped::shellPutsItsBack ? session.modesBefore()
+                                                                            : session.modesNow();
   changed.c_cc[VERASE] = '\b';
   ASSERT_TRUE(session.setModes(changed));
-  changed = session.modesNow();
+  termios expected = session.modesBefore();
+  expected.c_cc[VERASE] = '\b';
 
   session.sendSignal(SIGCONT);
-  ASSERT_TRUE(session.waitForModes(inKeyMode)) << describeModes(session.modesNow());
+  ASSERT_TRUE(session.waitForModes([](const termios& modes) {
+    return inKeyMode(modes) && modes.c_cc[VERASE] == '\b';
+  })) << describeModes(session.modesNow());
   ASSERT_TRUE(session.waitForKeyWait());
   const std::size_t before = session.screen().size();
   session.type("x");
@@ -133,14 +157,18 @@ TEST_P(StopFromOutsideTest, GivesTheTerminalBackWhileStoppedAndKeepsTheUsersChan
   const ProgramEnd& end = session.waitForEnd();
 
   EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
-  EXPECT_TRUE(sameModes(session.modesAfter(), changed));
+  EXPECT_TRUE(sameModes(session.modesAfter(), expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopFromOutsideTest,
-                         ::testing::Values(SignalCase{"TerminalStop", SIGTSTP},
-                                           SignalCase{"BackgroundRead", SIGTTIN},
-                                           SignalCase{"BackgroundWrite", SIGTTOU}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StopFromOutsideTest,
+    ::testing::Values(
+        StopCase{"TerminalStop", SIGTSTP, WhileStopped::givenBack},
+        StopCase{"BackgroundRead", SIGTTIN, WhileStopped::givenBack},
+        StopCase{"BackgroundWrite", SIGTTOU, WhileStopped::givenBack},
+        StopCase{"UncaughtStopTerminalLeftInKeyMode", SIGSTOP, WhileStopped::leftInKeyMode},
+        StopCase{"UncaughtStopShellPutsItsModesBack", SIGSTOP, WhileStopped::shellPutsItsBack}),
+    CaseName());
 
 class SignalNotEndingTest : public ::testing::TestWithParam<SignalCase> {};
 

@@ -132,23 +132,20 @@ ErrorNumber PosixFileService::read(FileHandle handle, unsigned char* buffer, std
 // Writes and closes are no file requests that a break ends whenever it comes:
 // a regular file's write does not wait, and a break that comes during it, or
 // that was pending before, is acted on at the frame's next look, after the
-// result is out. Only a write or close that waits (a FIFO that nobody reads)
-// and is cut short by the break ends the program at once.
+// result is out; its outcome is the file's own, a short write too. Only a
+// write or close that would wait (a FIFO that nobody reads) and is kept from
+// it by the break ends the program at once.
 
 ErrorNumber PosixFileService::write(FileHandle handle, const unsigned char* bytes,
                                     std::size_t count) {
   ssize_t result;
-  for (;;) {
-    const int breaksBefore = breakCount();
-    result = ::write(handle, bytes, count);
-    bool stoppedShort = result < 0 ? errno == EINTR : static_cast<std::size_t>(result) < count;
-    if (breakCutShort(breaksBefore, stoppedShort)) {
+  do {
+    result = writeUnlessBreak(handle, bytes, count);
+    const bool waitGivenUp = result < 0 && (errno == EINTR || errno == EAGAIN);
+    if (waitGivenUp && breakMarked()) {
       endByBreak();
     }
-    if (result >= 0 || errno != EINTR) {
-      break;
-    }
-  }
+  } while (result < 0 && errno == EINTR);
   if (result < 0) {
     return errorNumberFromErrno(errno);
   }

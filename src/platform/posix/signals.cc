@@ -1,5 +1,6 @@
 #include "platform/posix/signals.h"
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -24,6 +25,11 @@ volatile sig_atomic_t inFileRequest = 0;
 /// Whether a wait that a break cuts short is in progress, and where it goes on.
 volatile sig_atomic_t breakJumpArmed = 0;
 sigjmp_buf breakJump;
+/// The descriptor of the write in progress, which a break keeps from waiting; -1 for none.
+volatile sig_atomic_t writingDescriptor = -1;
+/// Its flags before a break made it non-blocking, to be put back after the write; -1 when the
+/// break has not had to change them.
+volatile sig_atomic_t flagsBeforeBreak = -1;
 
 /// The classic signals whose default action ends the process; the real-time
 /// ones end it too. SIGPIPE and SIGXFSZ are held back instead.
@@ -44,6 +50,20 @@ constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 /// Room for the ending handlers when the stack itself has overflowed.
 alignas(16) unsigned char alternateStack[64 * 1024];
 
+/// Makes the write in progress give up instead of waiting, from now on: a descriptor that is
+/// full takes no more, and the write fails with EAGAIN. Async-signal-safe.
+void stopWaitingToWrite() {
+  const int descriptor = writingDescriptor;
+  if (descriptor < 0 || flagsBeforeBreak >= 0) {
+    return;
+  }
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0 &&
+      fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) == 0) {
+    flagsBeforeBreak = flags;
+  }
+}
+
 /// Ends the process at once: what it showed and the terminal given back first.
 [[noreturn]] void endAtOnce(int code) {
   flushScreenOutput();
@@ -52,6 +72,7 @@ alignas(16) unsigned char alternateStack[64 * 1024];
 }
 
 void onBreak(int /*number*/) {
+  int savedErrno = errno;
   // Only this handler changes the count, and it does not cut into itself.
   breaks = breaks + 1;
   if (inFileRequest) {
@@ -61,6 +82,10 @@ void onBreak(int /*number*/) {
     breakJumpArmed = 0;
     siglongjmp(breakJump, 1);
   }
+  // A write that sleeps is woken by the signal itself; one that is about to start must not
+  // sleep either, since no second break may come to wake it.
+  stopWaitingToWrite();
+  errno = savedErrno;
 }
 
 void onResize(int /*number*/) {
@@ -324,4 +349,27 @@ ssize_t readUnlessBreak(int descriptor, unsigned char* buffer, std::size_t count
 
 int pollUnlessBreak(pollfd& wait, int timeoutMilliseconds) {
   return unlessBreak([&] { return ::poll(&wait, 1, timeoutMilliseconds); });
+}
+
+// No jump here: a write that is done must be known to be done, or a file would get its bytes
+// twice, or a finished result would be taken for a lost one. The descriptor is made
+// non-blocking for the write instead, by the handler or before the write begins, and given its
+// flags back after it, since standard output may be shared with other programs.
+ssize_t writeUnlessBreak(int descriptor, const unsigned char* bytes, std::size_t count) {
+  writingDescriptor = descriptor;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (breaks != 0) {
+    stopWaitingToWrite();
+  }
+  const ssize_t written = ::write(descriptor, bytes, count);
+  const int savedErrno = errno;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  writingDescriptor = -1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (flagsBeforeBreak >= 0) {
+    fcntl(descriptor, F_SETFL, static_cast<int>(flagsBeforeBreak));
+    flagsBeforeBreak = -1;
+  }
+  errno = savedErrno;
+  return written;
 }

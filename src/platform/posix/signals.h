@@ -7,7 +7,8 @@
 
 /// Takes over the signals for the run, for as long as the process lives:
 /// - SIGINT, the break key, marks a pending break. During a file request it
-///   ends the program at once, and it cuts a wait for a key or a byte short.
+///   ends the program at once, it cuts a wait for a key or a byte short, and
+///   from then on no write waits (`writeUnlessBreak`).
 /// - SIGPIPE and SIGXFSZ are held back, so that a write to a reader that went
 ///   away, or past a file-size limit, fails and is reported like any failed
 ///   write instead of killing the program.
@@ -38,7 +39,8 @@ int resizeCount();
 /// once (`endByBreak`). Writes and closes are not marked so: a break that is
 /// pending when they begin, or that comes while they do not wait, is left to
 /// the frame's next look at the break key, so that a finished result is
-/// never lost to it; only one that cuts their wait short ends the program.
+/// never lost to it; only one that cuts their wait short, or that keeps them
+/// from waiting (`writeUnlessBreak`), ends the program.
 class FileRequest {
  public:
   FileRequest();
@@ -54,3 +56,11 @@ ssize_t readUnlessBreak(int descriptor, unsigned char* buffer, std::size_t count
 
 /// `poll(2)` on one descriptor, cut short by a break in the same way.
 int pollUnlessBreak(pollfd& wait, int timeoutMilliseconds);
+
+/// `write(2)`, which waits only while no break is marked: once one is, before
+/// or during the write, it takes what the descriptor takes at once, and
+/// fails with EAGAIN where it would wait, or with EINTR where the break woke
+/// its wait. A write that did not wait is done whatever the break, so that
+/// its outcome, a failure too, is never lost to it. A break is so never used
+/// up by one wait and forgotten by the next.
+ssize_t writeUnlessBreak(int descriptor, const unsigned char* bytes, std::size_t count);

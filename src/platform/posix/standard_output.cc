@@ -20,35 +20,24 @@ std::size_t waitingCount = 0;
 
 }  // namespace
 
-void writeFully(int descriptor, const unsigned char* bytes, std::size_t count,
-                BreakDuringWrite onBreak) {
+void writeFully(int descriptor, const unsigned char* bytes, std::size_t count) {
   while (count > 0) {
-    const int breaksBefore = breakCount();
-    ssize_t written = ::write(descriptor, bytes, count);
-    // A blocked write that a signal interrupts stops short, having written
-    // less or nothing; one that did not wait is done before any handler runs.
-    bool cutShort = written < 0 ? errno == EINTR : static_cast<std::size_t>(written) < count;
-    if (onBreak == BreakDuringWrite::endsAtOnce && cutShort && breakCount() != breaksBefore) {
-      endByBreak();
-    }
+    ssize_t written = writeUnlessBreak(descriptor, bytes, count);
     if (written > 0) {
       bytes += written;
       count -= static_cast<std::size_t>(written);
       continue;
     }
+    const bool wouldWait = written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    if ((wouldWait || (written < 0 && errno == EINTR)) && breakMarked()) {
+      return;  // the break ends the wait, and the program acts on it next
+    }
     if (written < 0 && errno == EINTR) {
       continue;
     }
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    if (wouldWait) {
       pollfd wait = {descriptor, POLLOUT, 0};
-      const int breaksBeforeWait = breakCount();
-      if (::poll(&wait, 1, -1) >= 0) {
-        continue;
-      }
-      if (errno == EINTR) {
-        if (onBreak == BreakDuringWrite::endsAtOnce && breakCount() != breaksBeforeWait) {
-          endByBreak();
-        }
+      if (pollUnlessBreak(wait, -1) >= 0 || errno == EINTR) {
         continue;
       }
     }
@@ -57,7 +46,7 @@ void writeFully(int descriptor, const unsigned char* bytes, std::size_t count,
 }
 
 void writeToStandardOutput(const unsigned char* bytes, std::size_t count) {
-  writeFully(kStandardOutput, bytes, count, BreakDuringWrite::endsAtOnce);
+  writeFully(kStandardOutput, bytes, count);
 }
 
 void gatherScreenOutput(const unsigned char* bytes, std::size_t count) {

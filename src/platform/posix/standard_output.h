@@ -6,20 +6,14 @@
 // report after them; and the one loop that writes a descriptor whole, which
 // the terminal's output takes too.
 
-/// What a break does to a write that waits.
-enum class BreakDuringWrite : bool {
-  waitsOn,     ///< nothing: the write goes on, and the frame looks at the break after it
-  endsAtOnce,  ///< a break that cuts the wait short ends the program at once (`endByBreak`)
-};
-
 /// Writes all `count` bytes to `descriptor`: retries a write that a signal
 /// interrupted, continues after a short one, waits while a non-blocking
-/// descriptor is full. An error loses the rest of the bytes, silently.
-void writeFully(int descriptor, const unsigned char* bytes, std::size_t count,
-                BreakDuringWrite onBreak = BreakDuringWrite::waitsOn);
+/// descriptor is full. An error loses the rest of the bytes, silently. Once
+/// a break is marked it no longer waits: what the descriptor takes at once
+/// is written and the rest is lost, and the program acts on the break next.
+void writeFully(int descriptor, const unsigned char* bytes, std::size_t count);
 
-/// Writes all `count` bytes to standard output, as `writeFully` does; a break
-/// while the write waits (a pipe that nobody reads) ends the program at once.
+/// Writes all `count` bytes to standard output, as `writeFully` does.
 void writeToStandardOutput(const unsigned char* bytes, std::size_t count);
 
 // The screen's bytes when standard output is the screen (no terminal) are

@@ -39,50 +39,70 @@ bool readsSingleKeys(int terminal) {
          (now.c_iflag & ISTRIP) == 0;
 }
 
-/// The modes of the whole run: single keys, no echo, bytes as they come.
-termios keyModesFrom(termios modes) {
-  // Keys one at a time, not lines: the final wait does its own line editing.
-  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
-  // The program echoes what it keeps, where it wants it; keys typed ahead
-  // during the run must not show up in the middle of the report.
-  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+// The flags and control characters that key mode sets: the program's own. A
+// change that the user makes to the terminal while the program is stopped is
+// kept in everything else.
+
+/// Keys one at a time, not lines: the final wait does its own line editing.
+/// The program echoes what it keeps, where it wants it; keys typed ahead
+/// during the run must not show up in the middle of the report. Ctrl-V and
+/// Ctrl-O (IEXTEN) reach the program as plain bytes, to be ignored. ISIG
+/// stays on: Ctrl-C still raises SIGINT, the break key.
+constexpr tcflag_t kOwnLocalFlags = ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN
 #ifdef ECHOCTL
-  modes.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
+                                    | ECHOCTL
 #endif
 #ifdef ECHOKE
-  modes.c_lflag &= ~static_cast<tcflag_t>(ECHOKE);
+                                    | ECHOKE
 #endif
 #ifdef ECHOPRT
-  modes.c_lflag &= ~static_cast<tcflag_t>(ECHOPRT);
+                                    | ECHOPRT
 #endif
-  // Ctrl-V and Ctrl-O reach the program as plain bytes, to be ignored.
-  modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
-  // ISIG stays on: Ctrl-C still raises SIGINT, the break key.
+    ;
 
-  // Ctrl-S and Ctrl-Q are ignored keys instead of freezing the output.
-  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-  // Enter arrives as the CR it is, neither turned into LF nor dropped.
-  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IGNCR | INLCR);
-  // All eight bits of each byte, unchecked: a typed UTF-8 or code page
-  // letter must arrive whole, not stripped to seven bits.
-  modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INPCK);
+/// Ctrl-S and Ctrl-Q are ignored keys instead of freezing the output (IXON).
+/// Enter arrives as the CR it is, neither turned into LF nor dropped. All
+/// eight bits of each byte, unchecked: a typed UTF-8 or code page letter must
+/// arrive whole, not stripped to seven bits.
+constexpr tcflag_t kOwnInputFlags = IXON | ICRNL | IGNCR | INLCR | ISTRIP | INPCK;
 
-  // Ctrl-Z must not suspend the program, nor Ctrl-\ end it: plain bytes.
-  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+/// Line ends reach the terminal as the bytes the program writes: an LF moves
+/// down, a CR returns, and neither is turned into the other or dropped. The
+/// rest of output processing (OPOST, tab expansion) stays as the user had it.
+constexpr tcflag_t kOwnOutputFlags = ONLCR | OCRNL | ONOCR;
+
+/// Ctrl-Z must not suspend the program, nor Ctrl-\ end it: plain bytes. A
+/// read waits for one byte, however long it takes.
+constexpr int kOwnControlCharacters[] = {VSUSP,
 #ifdef VDSUSP
-  modes.c_cc[VDSUSP] = _POSIX_VDISABLE;
+                                         VDSUSP,
 #endif
-  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+                                         VQUIT, VMIN, VTIME};
 
-  // A read waits for one byte, however long it takes.
+/// The modes of the whole run: single keys, no echo, bytes as they come.
+termios keyModesFrom(termios modes) {
+  modes.c_lflag &= ~kOwnLocalFlags;
+  modes.c_iflag &= ~kOwnInputFlags;
+  modes.c_oflag &= ~kOwnOutputFlags;
+  for (int index : kOwnControlCharacters) {
+    modes.c_cc[index] = _POSIX_VDISABLE;
+  }
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
-
-  // Line ends reach the terminal as the bytes the program writes: an LF moves
-  // down, a CR returns, and neither is turned into the other or dropped.
-  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONOCR);
-  // The rest of output processing (OPOST, tab expansion) stays as the user had it.
   return modes;
+}
+
+/// The modes to give back, from those that the terminal has now and that
+/// were saved: the program's own settings as saved, all else as now, where
+/// a change of the user's may be.
+termios usersModesFrom(termios now, const termios& saved) {
+  now.c_lflag = (now.c_lflag & ~kOwnLocalFlags) | (saved.c_lflag & kOwnLocalFlags);
+  now.c_iflag = (now.c_iflag & ~kOwnInputFlags) | (saved.c_iflag & kOwnInputFlags);
+  now.c_oflag = (now.c_oflag & ~kOwnOutputFlags) | (saved.c_oflag & kOwnOutputFlags);
+  for (int index : kOwnControlCharacters) {
+    now.c_cc[index] = saved.c_cc[index];
+  }
+  return now;
 }
 
 }  // namespace
@@ -133,7 +153,7 @@ void lendTerminal() {
 }
 
 void takeTerminalAgain() {
-  if (keyModeOn || givenBack || savedTerminal < 0) {
+  if ((!keyModeOn && !lent) || givenBack || savedTerminal < 0) {
     return;
   }
   // A program continued in the background must not change the modes under
@@ -143,11 +163,13 @@ void takeTerminalAgain() {
   }
   // While the program was stopped, the user may have changed the terminal
   // (`stty erase ^H`): those are the modes to give back from now on, and the
-  // key mode is made from them.
+  // key mode is made from them. After a stop that the program did not see
+  // (SIGSTOP) the terminal was in key mode meanwhile, or in what the shell
+  // put back: only what lies beside the program's own settings is the user's.
   termios modes;
-  if (lent && tcgetattr(savedTerminal, &modes) == 0) {
-    savedModes = modes;
-    keyModes = keyModesFrom(modes);
+  if (tcgetattr(savedTerminal, &modes) == 0) {
+    savedModes = lent ? modes : usersModesFrom(modes, savedModes);
+    keyModes = keyModesFrom(savedModes);
   }
   if (setModes(savedTerminal, keyModes) == 0) {
     keyModeOn = 1;

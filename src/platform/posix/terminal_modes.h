@@ -19,11 +19,12 @@ bool enterKeyMode(int terminal);
 /// Async-signal-safe.
 void lendTerminal();
 
-/// Key mode again after `lendTerminal`, if the program is in the terminal's
-/// foreground; in the background the terminal stays as it was lent. The
-/// modes that the terminal has then are saved anew, to be given back at the
-/// end: a change that the user made while the program was stopped is kept.
-/// Async-signal-safe.
+/// Key mode again after `lendTerminal`, or after a stop that no handler saw
+/// (SIGSTOP), if the program is in the terminal's foreground; in the
+/// background the terminal stays as it is. The modes that the terminal has
+/// then are saved anew, to be given back at the end: a change that the user
+/// made while the program was stopped is kept, beside the program's own
+/// settings after SIGSTOP. Async-signal-safe.
 void takeTerminalAgain();
 
 /// Puts back the modes that `enterKeyMode` found, for the end of the run: the

@@ -14,6 +14,7 @@ constexpr UINT kBreakExitCode = 255;
 // the two always sees the other.
 std::atomic<bool> breakMark{false};
 std::atomic<bool> requestInProgress{false};
+std::atomic<bool> outputWriteInProgress{false};
 std::atomic<bool> ending{false};
 std::atomic<bool> controlTaken{false};
 
@@ -49,7 +50,7 @@ BOOL WINAPI onControlEvent(DWORD event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
       breakMark.store(true);
-      if (requestInProgress.load()) {
+      if (requestInProgress.load() || outputWriteInProgress.load()) {
         endForBreak();
       }
       // The main thread acts on the break at its next check and ends the
@@ -118,7 +119,15 @@ FileRequest::FileRequest() {
 
 FileRequest::~FileRequest() {
   requestInProgress.store(false);
-  if (breakMark.load()) {
+  if (!failed_ && breakMark.load()) {
     endForBreak();
   }
+}
+
+OutputWrite::OutputWrite() {
+  outputWriteInProgress.store(true);
+}
+
+OutputWrite::~OutputWrite() {
+  outputWriteInProgress.store(false);
 }

@@ -32,4 +32,25 @@ class FileRequest {
   ~FileRequest();
   FileRequest(const FileRequest&) = delete;
   FileRequest& operator=(const FileRequest&) = delete;
+
+  /// The request has failed, a write stored less than it was given too: its
+  /// error is reported, not hidden by a break marked right after it, which
+  /// the program acts on at its next look.
+  void failed() { failed_ = true; }
+
+ private:
+  bool failed_ = false;  ///< whether the request has failed
+};
+
+/// A write to standard output in progress, for its lifetime: a break that
+/// comes during it ends the program at once with exit code 255, as during a
+/// file request, since the write may wait for ever (a pipe that nobody
+/// reads). A break marked before it lets it go ahead, so that the break's
+/// "^C" and an error report still go out.
+class OutputWrite {
+ public:
+  OutputWrite();
+  ~OutputWrite();
+  OutputWrite(const OutputWrite&) = delete;
+  OutputWrite& operator=(const OutputWrite&) = delete;
 };

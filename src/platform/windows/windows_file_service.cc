@@ -114,10 +114,15 @@ ErrorNumber WindowsFileService::write(FileHandle handle, const unsigned char* by
   DWORD written = 0;
   FileRequest request;
   if (WriteFile(systemHandleOf(handle), bytes, static_cast<DWORD>(count), &written, nullptr) == 0) {
+    request.failed();
     return lastError();
   }
   // One request, as on the PC: a disk that stores less than it was given is full.
-  return written < count ? kDiskWriteError : 0;
+  if (written < count) {
+    request.failed();
+    return kDiskWriteError;
+  }
+  return 0;
 }
 
 ErrorNumber WindowsFileService::close(FileHandle handle) {

@@ -2,15 +2,20 @@
 // the handler of each break on a thread of its own, beside the main thread that acts on the
 // break; however the two meet, the program must end by one path, with "^C" and 255. A race
 // shows in a few runs out of a hundred, so the case runs many times, several programs at once.
+// And Ctrl-C while the program waits writing to a standard output that nobody reads: the one
+// break ends the run.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "harness/wine_run.h"
+#include "support/process_state.h"
 #include "support/sample_report.h"
 
 namespace {
@@ -39,7 +44,41 @@ struct SampleRun {
   std::unique_ptr<WineRun> program;
 };
 
+/// Whether a process of the session that the test started sleeps writing to the pipe that is its
+/// standard output: which process wine runs the program in, and which descriptor it writes
+/// through, are wine's own.
+bool waitsWritingStandardOutput(pid_t started) {
+  const std::string pipe = descriptorTarget(started, 1);
+  if (pipe.empty()) {
+    return false;
+  }
+  const pid_t session = getsid(started);
+  const std::filesystem::directory_iterator processes("/proc");
+  return std::any_of(begin(processes), end(processes), [&](const auto& entry) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) {
+      return false;
+    }
+    const pid_t process = std::stoi(name);
+    const std::optional<Sleep> sleep = sleepOf(process);
+    return getsid(process) == session && sleep && sleep->kind == Sleep::Kind::output &&
+           !sleep->descriptors.empty() && descriptorTarget(process, sleep->descriptors[0]) == pipe;
+  });
+}
+
 }  // namespace
+
+TEST(BreakWithOutputRedirected, CtrlCWhileStandardOutputWaitsEndsTheRunWith255) {
+  TestDirectory folder;
+  folder.copySamples();
+  WineRun program(folder, WineStreams::outputToPipeNotRead);
+  ASSERT_TRUE(program.waitFor([&] { return waitsWritingStandardOutput(program.pid()); }))
+      << "the program does not wait writing to standard output";
+
+  program.writeInput("\x03");
+
+  EXPECT_EQ(program.waitForExit(), 255) << describeStatus(program.status());
+}
 
 TEST(BreakWithOutputRedirected, CtrlCAtTheFinalWaitEndsEveryRunWithTheBreakAnd255) {
   const std::string screen = sampleReport();

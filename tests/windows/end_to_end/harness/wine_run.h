@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "support/child_process.h"
 #include "support/test_directory.h"
 
@@ -20,6 +22,9 @@ enum class WineStreams : std::uint8_t {
   pipes,         ///< both on pipes: wine has no terminal to make a console of
   terminal,      ///< both on a pseudo-terminal of the test's own, which wine makes the console
   outputToFile,  ///< input on the pseudo-terminal, the console; output to `kOutputFileName`
+  /// Input on the pseudo-terminal, the console; output to a pipe that is full from the start
+  /// and that nobody reads: the program's first write there waits for ever.
+  outputToPipeNotRead,
 };
 
 /// The file of the program's folder that takes its standard output with `outputToFile`.
@@ -57,6 +62,8 @@ class WineRun {
   const std::string& output() const;
   /// All that the terminal received; none without one.
   const std::string& terminalOutput() const { return child_.terminalOutput(); }
+  /// The process that the test started, which runs wine.
+  pid_t pid() const { return child_.pid(); }
   /// The program's wait status once it has ended (see `ChildProcess::status`).
   int status() const { return child_.status(); }
   /// Standard error.
