@@ -176,5 +176,5 @@ reproducible: package
 	JOBS=$(JOBS) packaging/reproducible $(BUILD_DIR) $(ARM64_DIR) $(ARMHF_DIR) $(WINDOWS_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(RUN_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(ARM64_DIR) $(ARMHF_DIR) \
-	  $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(ARM64_DIR) $(ARMHF_DIR) \
+	  $(WEB_DIR) $(RUN_DIR) build-reproducible
