@@ -1,11 +1,13 @@
 # The commands around CMake, each build in a directory of its own: the program
-# built, run on the sample data and tested (build, run, test); the Windows
+# built and tested (build, test), and built alone and run on the sample data (run); the Windows
 # program cross-built and tested under wine (windows); the ARM programs
 # cross-built and tested under qemu (arm); the browser's page built and tested
-# under node and in headless Chromium (web); the packages (package); the
+# under node and in headless Chromium (web); the packages (package, package-deb) and the check
+# that they are made the same every time (reproducible); the
 # developers' checks, which CI runs too (sanitize, tidy, fuzz); and the
 # benchmarks (bench, bench-web).
 BUILD_DIR ?= build
+RUN_DIR ?= build-run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 SANITIZE_DIR ?= build-sanitize
@@ -21,9 +23,12 @@ ARMHF_DIR ?= build-armhf
 WEB_DIR ?= build-web
 
 .PHONY: all build run test sanitize tidy fuzz bench windows windows-build arm arm-build web \
-  web-build bench-web package clean
+  web-build bench-web package package-deb reproducible clean
 
 all: build
+
+# A configuration that failed leaves no cache behind, so that the next command configures again.
+.DELETE_ON_ERROR:
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -31,9 +36,13 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The program on the sample data in examples/.
-run: build
-	cd examples && ../$(BUILD_DIR)/protein-report
+# The program alone, without the tests and GoogleTest, on the sample data in examples/.
+$(RUN_DIR)/CMakeCache.txt:
+	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+
+run: $(RUN_DIR)/CMakeCache.txt
+	cmake --build $(RUN_DIR) -j $(JOBS)
+	cd examples && ../$(RUN_DIR)/protein-report
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -110,14 +119,14 @@ windows-build: $(WINDOWS_DIR)/CMakeCache.txt
 windows: windows-build
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
-# The Linux program for 64-bit ARM (arm64) and 32-bit ARM (armhf), cross-built, and each
-# build's tests under qemu's user-mode emulation.
+# The Linux program for 64-bit ARM (arm64) and every 32-bit ARM (armhf, ARMv6 and later),
+# cross-built, and each build's tests under qemu's user-mode emulation.
 $(ARM64_DIR)/CMakeCache.txt:
 	cmake -S . -B $(ARM64_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 	  -DCMAKE_BUILD_TYPE=Release
 
 $(ARMHF_DIR)/CMakeCache.txt:
-	cmake -S . -B $(ARMHF_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake \
+	cmake -S . -B $(ARMHF_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake \
 	  -DCMAKE_BUILD_TYPE=Release
 
 arm-build: $(ARM64_DIR)/CMakeCache.txt $(ARMHF_DIR)/CMakeCache.txt
@@ -149,15 +158,23 @@ web-build: $(WEB_DIR)/CMakeCache.txt node_modules/.package-lock.json
 web: build web-build
 	ctest --test-dir $(WEB_DIR) --output-on-failure -j $(JOBS)
 
-# Debian packages of the POSIX build for amd64, arm64 and armhf, a zip of the Windows build
-# with the browser's page in it, and the page under its version's name.
-package: build windows-build arm-build web-build
+# Debian packages of the POSIX build for amd64, arm64 and armhf (package-deb, which needs no
+# Windows or browser tool chain), a zip of the Windows build with the browser's page in it, and
+# the page under its version's name. Each package's times are its commit's.
+package-deb: build arm-build
 	cd $(BUILD_DIR) && cpack
 	cd $(ARM64_DIR) && cpack
 	cd $(ARMHF_DIR) && cpack
+
+package: package-deb windows-build web-build
 	cd $(WINDOWS_DIR) && cpack
 	cmake --build $(WEB_DIR) --target protein-report-versioned-page
 
+# The packages made again, and once more from the same commit in a folder of their own: the
+# same files, byte for byte.
+reproducible: package
+	JOBS=$(JOBS) packaging/reproducible $(BUILD_DIR) $(ARM64_DIR) $(ARMHF_DIR) $(WINDOWS_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(ARM64_DIR) $(ARMHF_DIR) \
-	  $(WEB_DIR)
+	  $(WEB_DIR) $(RUN_DIR) build-reproducible

@@ -1,7 +1,7 @@
 # What the toolchain files of Debian's Linux cross compilers share: the
 # compilers of the triple PROTEIN_REPORT_TRIPLE, the target's root that they
 # and qemu find its libraries in, and qemu's user-mode emulator
-# PROTEIN_REPORT_QEMU to run what they build.
+# PROTEIN_REPORT_QEMU (its command, with its options) to run what they build.
 set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_C_COMPILER ${PROTEIN_REPORT_TRIPLE}-gcc)

@@ -1,29 +1,14 @@
-# Read by cpack as it makes the packages: the Debian package's dependencies,
-# from the program as it was linked. A program linked whole needs none; one
-# that has the C library shared needs Debian's C library (libc6) at the newest
-# version of it whose symbols the program takes.
-if(CPACK_GENERATOR STREQUAL "DEB")
-  execute_process(COMMAND ${CPACK_PROTEIN_REPORT_OBJDUMP} -p ${CPACK_PROTEIN_REPORT_PROGRAM}
-                  OUTPUT_VARIABLE headers RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot read the program's headers: ${CPACK_PROTEIN_REPORT_PROGRAM}")
-  endif()
-  string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${headers}")
-  foreach(entry IN LISTS needed)
-    string(REGEX REPLACE "^NEEDED +" "" library "${entry}")
-    if(NOT library MATCHES "^(libc\\.so\\.6|libm\\.so\\.6|ld-linux[-a-z0-9_]*\\.so\\.[0-9]+)$")
-      message(FATAL_ERROR "the program needs ${library}, which no dependency here provides")
-    endif()
-  endforeach()
-  if(needed)
-    string(REGEX MATCHALL "GLIBC_[0-9]+(\\.[0-9]+)+" versions "${headers}")
-    set(newest 0)
-    foreach(version IN LISTS versions)
-      string(REPLACE "GLIBC_" "" number ${version})
-      if(number VERSION_GREATER newest)
-        set(newest ${number})
-      endif()
-    endforeach()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")
-  endif()
+# Read by cpack as it makes a Debian package: the package depends on nothing, as its program is
+# linked whole and needs no library of the system, so that it installs and runs on a system of
+# any age. A program that needs one (a build with the sanitizers) is not packed.
+execute_process(COMMAND ${CPACK_PROTEIN_REPORT_OBJDUMP} -p ${CPACK_PROTEIN_REPORT_PROGRAM}
+                OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot read the program's headers: ${CPACK_PROTEIN_REPORT_PROGRAM}")
+endif()
+string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${headers}")
+if(needed)
+  string(REGEX REPLACE "NEEDED +" "" needed "${needed}")
+  message(FATAL_ERROR "the program needs shared libraries (${needed}): the package is for a "
+                      "program linked whole")
 endif()

@@ -11,6 +11,9 @@ longest fragment after cutting, and its cysteines before the first cut.\n\
 Its texts are Hungarian; its files are DOS code page 852 text.")
 set(CPACK_PACKAGE_CONTACT "the protein-report developers <maintainers@users.noreply.c-seed-e48a1c46.example>")
 set(CPACK_STRIP_FILES ON)
+# The packages' times, and a Debian package's dependencies.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_config.cmake)
+set(CPACK_PROTEIN_REPORT_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 if(EMSCRIPTEN)
   # The browser build's product is its page, kept under its version's name.
@@ -23,13 +26,19 @@ elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
-  # The browser build's page beside the program, with xterm.js's licence, once `make web`
-  # has built them.
+  # The browser build's page beside the program, with xterm.js's licence in CR LF lines as
+  # the zip's other texts, once `make web` has built them.
   set(PROTEIN_REPORT_WEB_DIR ${PROJECT_SOURCE_DIR}/build-web CACHE PATH
       "The browser build, whose page the zip takes")
-  install(FILES ${PROTEIN_REPORT_WEB_DIR}/protein-report.html
-                ${PROTEIN_REPORT_WEB_DIR}/xterm.js-LICENSE.txt
-          DESTINATION . OPTIONAL)
+  install(FILES ${PROTEIN_REPORT_WEB_DIR}/protein-report.html DESTINATION . OPTIONAL)
+  install(CODE "set(protein_report_xterm_license \"${PROTEIN_REPORT_WEB_DIR}/xterm.js-LICENSE.txt\")")
+  install(CODE [[
+    if(EXISTS ${protein_report_xterm_license})
+      file(READ ${protein_report_xterm_license} text)
+      string(REPLACE "\r\n" "\n" text "${text}")
+      string(REPLACE "\n" "\r\n" text "${text}")
+      file(WRITE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/xterm.js-LICENSE.txt" "${text}")
+    endif()]])
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -38,7 +47,6 @@ else()
   # What the program needs of the system, read from it when the package is made.
   set(CPACK_PROTEIN_REPORT_PROGRAM ${CMAKE_BINARY_DIR}/protein-report)
   set(CPACK_PROTEIN_REPORT_OBJDUMP ${CMAKE_OBJDUMP})
-  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/debian_dependencies.cmake)
   # Debian's names of the architectures that the cross builds make programs for.
   if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
@@ -77,11 +85,23 @@ else()
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES cmake/copyright ${CMAKE_BINARY_DIR}/documents/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # What lintian says of a static PIE that is not so, with the reason.
+  # The sample files, to try the program on.
+  install(FILES examples/aminosav.txt examples/bsa.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+  # What lintian says of a program linked whole that is not so, with the reason: in the
+  # package alone.
   if(PROTEIN_REPORT_LINKS_STATIC_PIE)
-    install(FILES packaging/debian/lintian-overrides
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME protein-report)
+    set(PROTEIN_REPORT_LINTIAN_TAG shared-library-lacks-prerequisites)
+    set(PROTEIN_REPORT_LINTIAN_REASON "A static PIE has the ELF type of a shared library, but it \
+is linked whole and needs no library: there is no dependency to find.")
+  else()
+    set(PROTEIN_REPORT_LINTIAN_TAG statically-linked-binary)
+    set(PROTEIN_REPORT_LINTIAN_REASON "Linked whole on purpose, so that it needs no C library \
+of the system and runs on every board and system of its architecture.")
   endif()
+  set(CPACK_PROTEIN_REPORT_LINTIAN_OVERRIDES ${CMAKE_BINARY_DIR}/lintian-overrides)
+  configure_file(packaging/debian/lintian-overrides.in ${CPACK_PROTEIN_REPORT_LINTIAN_OVERRIDES}
+                 @ONLY)
+  set(CPACK_INSTALL_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_package_files.cmake)
 endif()
 
 include(CPack)

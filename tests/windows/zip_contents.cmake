@@ -1,7 +1,8 @@
 # The zip for Windows users as `make package` makes it: the program with the sample files beside
-# it, the note for Windows users in UTF-8 with a byte order mark and the licence, both with CR LF
-# line ends, the browser build's page with its licence once `make web` has built them, and
-# nothing else; the program's version resource names the product and its version.
+# it, the note for Windows users in UTF-8 with a byte order mark and the licence, the browser
+# build's page with xterm.js's licence once `make web` has built them, every text with CR LF
+# line ends, and nothing else; the program's version resource names the product and its
+# version.
 #
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DRC_COMPILER=... -P zip_contents.cmake
 
@@ -35,8 +36,10 @@ list(FILTER entries EXCLUDE REGEX "/$")  # the folders themselves
 list(SORT entries)
 set(expected ${folder}/LICENSE.txt ${folder}/OLVASSEL.txt ${folder}/aminosav.txt ${folder}/bsa.txt
              ${folder}/protein-report.exe)
+set(texts OLVASSEL.txt LICENSE.txt)
 if(${folder}/protein-report.html IN_LIST entries)
   list(APPEND expected ${folder}/protein-report.html ${folder}/xterm.js-LICENSE.txt)
+  list(APPEND texts xterm.js-LICENSE.txt)
 endif()
 list(SORT expected)
 if(NOT entries STREQUAL expected)
@@ -56,7 +59,7 @@ foreach(sample aminosav.txt bsa.txt)
 endforeach()
 
 # Text for Windows' editors: CR LF alone; the note in UTF-8, which its byte order mark says.
-foreach(text OLVASSEL.txt LICENSE.txt)
+foreach(text IN LISTS texts)
   file(READ ${unpacked}/${text} bytes HEX)
   string(REGEX MATCHALL "(..)" pairs "${bytes}")
   set(previous "")
