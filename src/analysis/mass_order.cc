@@ -28,7 +28,7 @@ void sortByMass(AminoAcidTable& table) {
     table[i] = exchanged;
   }
 }
-
+// The title lines match sum_formula.cc's, unfolded: a fold would shift the checks' places.
 void reportMassOrder(Frame& frame, const AminoAcidTable& table) {
   writeText(frame, frame.screen, "3. feladat");
   endLine(frame, frame.screen);

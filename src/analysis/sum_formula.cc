@@ -57,7 +57,7 @@ std::optional<Formula> sumFormula(const AminoAcidTable& table, const ProteinSequ
   formula.hydrogen -= static_cast<std::int16_t>(2 * bonds);
   return formula;
 }
-
+// The title lines match mass_order.cc's, unfolded: a fold would shift the checks' places.
 void reportSumFormulaTitle(Frame& frame) {
   writeText(frame, frame.screen, "4. feladat");
   endLine(frame, frame.screen);

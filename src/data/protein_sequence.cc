@@ -1,8 +1,8 @@
 #include "data/protein_sequence.h"
 
 #include "frame/frame.h"
-#include "frame/input_file.h"
 #include "frame/io_status.h"
+#include "frame/one_letter_lines.h"
 
 void loadProteinSequence(Frame& frame, ProteinSequence& sequence) {
   openInputFile(frame, kProteinFileName);
@@ -26,8 +26,8 @@ void loadProteinSequence(Frame& frame, ProteinSequence& sequence) {
     // need no end test and no check: nothing is read from the file for them.
     if (sequence.length < ProteinSequence::kLongest) {
       sequence.length = static_cast<std::int16_t>(
-          sequence.length + readShortLines(frame, &sequence.letters[sequence.length + 1],
-                                           ProteinSequence::kLongest - sequence.length));
+          sequence.length + readOneLetterLines(frame, &sequence.letters[sequence.length + 1],
+                                               ProteinSequence::kLongest - sequence.length));
     }
   }
   closeInputFile(frame);

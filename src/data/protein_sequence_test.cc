@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/input_file.h"
+#include "frame/one_letter_lines.h"
 #include "support/fake_platform_assertions.h"
 #include "support/frame_fixture.h"
 #include "support/protein_letters.h"
@@ -170,7 +170,7 @@ std::vector<std::string> proteinFiles() {
       repeated("G\r\n", 1001),
       repeated("G\r", 1001),
   };
-  // A first line long enough to put each byte of the short lines after it,
+  // A first line long enough to put each byte of the one-letter lines after it,
   // one alignment after the other, at the end of the 4096-byte block: among
   // them a CR as the block's last byte and its LF as the next block's first.
   for (int length = 3000; length < 3006; ++length) {
@@ -195,8 +195,8 @@ std::string stateOf(const Frame& frame) {
 
 /// Whether the block holds a line of one byte and a CR from the file's
 /// position on, and the byte after the CR, which tells whether an LF belongs
-/// to the line end: a line that the short-line path is there to take.
-bool blockHoldsShortLine(const InputFile& file) {
+/// to the line end: a line that the one-letter path is there to take.
+bool blockHoldsOneLetterLine(const InputFile& file) {
   if (file.position + 3 > file.count) {
     return false;
   }
@@ -205,26 +205,26 @@ bool blockHoldsShortLine(const InputFile& file) {
          file.buffer[file.position + 1] == kCarriageReturn;
 }
 
-/// Takes short lines, at most `limit`, from where `frame` stands, on a copy of
+/// Takes one-letter lines, at most `limit`, from where `frame` stands, on a copy of
 /// it, and takes as many lines with `atEnd`, `readChar` and `skipLine` on
 /// another copy: both take the same letters and leave the file in the same
-/// place, neither reads from the file, and the short lines stop at the limit
-/// or in front of a line that is not short.
-void checkShortLinesFrom(const ShortReadFrame& file, const Frame& frame, std::uint16_t limit) {
+/// place, neither reads from the file, and the one-letter lines stop at the
+/// limit or in front of a line of another kind.
+void checkOneLetterLinesFrom(const ShortReadFrame& file, const Frame& frame, std::uint16_t limit) {
   const int readsBefore = file.files.readCalls;
   Frame fast = frame;
   constexpr unsigned char kUntouched = 0xEE;
   std::array<unsigned char, ProteinSequence::kLongest + 1> letters;
   letters.fill(kUntouched);
-  const std::uint16_t taken = readShortLines(fast, letters.data(), limit);
-  ASSERT_EQ(file.files.readCalls, readsBefore) << "the short lines read from the file";
+  const std::uint16_t taken = readOneLetterLines(fast, letters.data(), limit);
+  ASSERT_EQ(file.files.readCalls, readsBefore) << "the one-letter lines read from the file";
   ASSERT_LE(taken, limit);
   ASSERT_EQ(letters[taken], kUntouched) << "a letter stored past the lines taken";
 
   Frame general = frame;
   std::string stepped;
   for (int line = 0; line < taken; ++line) {
-    ASSERT_FALSE(atEnd(general)) << "the short lines went on past the end, at line " << line;
+    ASSERT_FALSE(atEnd(general)) << "the one-letter lines went on past the end, at line " << line;
     stepped += static_cast<char>(readChar(general));
     skipLine(general);
   }
@@ -232,15 +232,15 @@ void checkShortLinesFrom(const ShortReadFrame& file, const Frame& frame, std::ui
   ASSERT_EQ(std::string(letters.begin(), letters.begin() + taken), stepped);
   ASSERT_EQ(stateOf(fast), stateOf(general));
   if (taken < limit && fast.ioStatus == 0 && fast.inputFile.isOpen) {
-    ASSERT_FALSE(blockHoldsShortLine(fast.inputFile))
-        << "stopped in front of a short line, after " << taken;
+    ASSERT_FALSE(blockHoldsOneLetterLine(fast.inputFile))
+        << "stopped in front of a one-letter line, after " << taken;
   }
 }
 
-// The short-line path of the loader promises what the general reading steps
+// The one-letter path of the loader promises what the general reading steps
 // would do for the lines it takes: it is checked from the start of every line
 // of each file, with limits of every size.
-TEST(ShortLinesTest, TakeWhatTheGeneralStepsTakeWithoutReadingFromTheFile) {
+TEST(OneLetterLinesOnProteinFilesTest, TakeWhatTheGeneralStepsTakeWithoutReadingFromTheFile) {
   constexpr std::uint16_t kLimits[] = {ProteinSequence::kLongest, 0, 1, 2, 5};
   for (const std::string& contents : proteinFiles()) {
     for (std::size_t blockLimit : kBlockLimits) {
@@ -253,7 +253,7 @@ TEST(ShortLinesTest, TakeWhatTheGeneralStepsTakeWithoutReadingFromTheFile) {
       for (std::size_t line = 0;; ++line) {
         SCOPED_TRACE("from line " + std::to_string(line));
         ASSERT_NO_FATAL_FAILURE(
-            checkShortLinesFrom(file, frame, kLimits[line % std::size(kLimits)]));
+            checkOneLetterLinesFrom(file, frame, kLimits[line % std::size(kLimits)]));
         if (atEnd(frame) || frame.ioStatus != 0) {
           break;
         }
@@ -262,7 +262,7 @@ TEST(ShortLinesTest, TakeWhatTheGeneralStepsTakeWithoutReadingFromTheFile) {
       }
       ASSERT_EQ(frame.ioStatus, 0);
       // At the end of the text there is nothing to take.
-      ASSERT_NO_FATAL_FAILURE(checkShortLinesFrom(file, frame, ProteinSequence::kLongest));
+      ASSERT_NO_FATAL_FAILURE(checkOneLetterLinesFrom(file, frame, ProteinSequence::kLongest));
     }
   }
 }
