@@ -3,6 +3,7 @@
 // directory with no room for a new entry; a current directory that no longer exists. Each stops
 // the run with its own error number.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -159,6 +161,159 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ResultFileLinkTest::ParamType>& info) {
       return terminalCaseName(std::get<0>(info.param).name, std::get<1>(info.param));
     });
+
+/// The three names as a user sees them: what each is, its bytes and its link's target.
+std::vector<std::string> stateOfTheThreeNames(const TestDirectory& directory) {
+  return {directory.entryState("aminosav.txt"), directory.entryState("bsa.txt"),
+          directory.entryState("eredmeny.txt")};
+}
+
+/// Binds the file `from` of the child's directory onto the entry `onto`, in a mount namespace of
+/// the child's own: both names are then one file of one link, and nothing of it reaches the test.
+std::function<bool()> boundOnto(const std::string& directory, const std::string& from,
+                                const std::string& onto) {
+  return [from = directory + "/" + from, onto = directory + "/" + onto] {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  };
+}
+
+/// Whether this process may make a mount namespace and mount in it, tried in a child of its own.
+bool mayMountInANamespace() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(unshare(CLONE_NEWNS) == 0 &&
+                  mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+struct OneFileCase {
+  std::string name;  ///< the test's name
+  /// Lays out the directory, the sample files there; the result of an earlier run, if any, too.
+  std::function<void(const TestDirectory&)> prepare;
+  /// Files bound onto entries in the child: from, onto; none when empty.
+  std::pair<std::string, std::string> bound = {};
+};
+
+class OneFileUnderTwoNamesTest : public ::testing::TestWithParam<OneFileCase> {};
+
+// Whatever leads from "eredmeny.txt" to an input, or from an input to it (links of every kind,
+// chains of them, a link to a missing file, a file mounted on another), creating it would empty
+// or make that input. The run stops with error 5 right after the clearing of the screen, and
+// nothing changes: each of the three names is what it was, with its bytes and its link's target.
+TEST_P(OneFileUnderTwoNamesTest, StopsWithError5AndLeavesAllThreeNamesAsTheyWere) {
+  const OneFileCase& layout = GetParam();
+  if (!layout.bound.first.empty() && !mayMountInANamespace()) {
+    GTEST_SKIP() << "no mount namespace of the test's own here";
+  }
+  TestDirectory directory;
+  directory.copySamples();
+  directory.writeFile("older.txt", "3. feladat\r\nfrom an earlier run\r\n");
+  layout.prepare(directory);
+  const std::vector<std::string> before = stateOfTheThreeNames(directory);
+  RunOptions options;
+  if (!layout.bound.first.empty()) {
+    options.childSetup = boundOnto(directory.path(), layout.bound.first, layout.bound.second);
+  }
+
+  const WholeRun run = runToEnd(directory, Terminal::none, "", 5, options);
+
+  EXPECT_TRUE(showedReport(run, Terminal::none, "", 5));
+  EXPECT_EQ(stateOfTheThreeNames(directory), before);
+}
+
+/// Renames the sample sequence to the result file's name, so that its bytes live there.
+void sequenceInTheResultFile(const TestDirectory& d) {
+  std::filesystem::rename(d.pathOf("bsa.txt"), d.pathOf("eredmeny.txt"));
+}
+
+void remove(const TestDirectory& d, const std::string& name) {
+  std::filesystem::remove(d.pathOf(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OneFileUnderTwoNamesTest,
+    ::testing::Values(
+        OneFileCase{"ChainOfRelativeLinksToTheSequence",
+                    [](const TestDirectory& d) {
+                      d.makeDirectory("sub");
+                      d.makeSymbolicLink("sub/second", "../bsa.txt");
+                      d.makeSymbolicLink("first", "sub/second");
+                      d.makeSymbolicLink("eredmeny.txt", "first");
+                    }},
+        OneFileCase{"AbsoluteLinkToARelativeLinkToTheTable",
+                    [](const TestDirectory& d) {
+                      d.makeSymbolicLink("table", "aminosav.txt");
+                      d.makeSymbolicLink("eredmeny.txt", d.pathOf("table"));
+                    }},
+        OneFileCase{"LinkToAHardLinkOfTheTable",
+                    [](const TestDirectory& d) {
+                      d.makeHardLink("table", "aminosav.txt");
+                      d.makeSymbolicLink("eredmeny.txt", "table");
+                    }},
+        OneFileCase{"LinkThroughALinkedDirectoryToTheSequence",
+                    [](const TestDirectory& d) {
+                      d.makeSymbolicLink("here", ".");
+                      d.makeSymbolicLink("eredmeny.txt", "here/bsa.txt");
+                    }},
+        OneFileCase{"DanglingLinkToTheMissingSequence",
+                    [](const TestDirectory& d) {
+                      remove(d, "bsa.txt");
+                      d.makeSymbolicLink("eredmeny.txt", "bsa.txt");
+                    }},
+        OneFileCase{"DanglingLinkByFullPathToTheMissingTable",
+                    [](const TestDirectory& d) {
+                      remove(d, "aminosav.txt");
+                      d.makeSymbolicLink("eredmeny.txt", d.pathOf("aminosav.txt"));
+                    }},
+        OneFileCase{"DanglingChainToTheMissingSequence",
+                    [](const TestDirectory& d) {
+                      remove(d, "bsa.txt");
+                      d.makeDirectory("sub");
+                      d.makeSymbolicLink("sub/second", "../bsa.txt");
+                      d.makeSymbolicLink("eredmeny.txt", "sub/second");
+                    }},
+        OneFileCase{"SequenceIsALinkToTheResultFile",
+                    [](const TestDirectory& d) {
+                      sequenceInTheResultFile(d);
+                      d.makeSymbolicLink("bsa.txt", "eredmeny.txt");
+                    }},
+        OneFileCase{"SequenceIsAHardLinkOfTheResultFile",
+                    [](const TestDirectory& d) {
+                      sequenceInTheResultFile(d);
+                      d.makeHardLink("bsa.txt", "eredmeny.txt");
+                    }},
+        OneFileCase{"SequenceIsALinkToTheMissingResultFile",
+                    [](const TestDirectory& d) {
+                      remove(d, "bsa.txt");
+                      d.makeSymbolicLink("bsa.txt", "eredmeny.txt");
+                    }},
+        OneFileCase{"TableIsALinkByItsDirectoryToTheMissingResultFile",
+                    [](const TestDirectory& d) {
+                      remove(d, "aminosav.txt");
+                      d.makeSymbolicLink("aminosav.txt", d.path() + "/./eredmeny.txt");
+                    }},
+        OneFileCase{"ResultFileAndSequenceLinksToOneMissingFile",
+                    [](const TestDirectory& d) {
+                      remove(d, "bsa.txt");
+                      d.makeSymbolicLink("bsa.txt", "elsewhere.txt");
+                      d.makeSymbolicLink("eredmeny.txt", "elsewhere.txt");
+                    }},
+        OneFileCase{"TableMountedOnTheResultFile",
+                    [](const TestDirectory& d) { d.writeFile("eredmeny.txt", "an older result"); },
+                    {"aminosav.txt", "eredmeny.txt"}},
+        OneFileCase{"ResultFileMountedOnTheSequence",
+                    [](const TestDirectory& d) {
+                      d.writeFile("eredmeny.txt", readSampleFile("bsa.txt"));
+                    },
+                    {"eredmeny.txt", "bsa.txt"}}),
+    CaseName());
 
 struct SizeLimitCase {
   std::string name;  ///< the test's name

@@ -102,6 +102,24 @@ bool TestDirectory::isDirectory(std::string_view name) const {
   return std::filesystem::is_directory(pathOf(name), ignored);
 }
 
+std::string TestDirectory::entryState(std::string_view name) const {
+  std::error_code error;
+  const std::filesystem::path path = pathOf(name);
+  switch (std::filesystem::symlink_status(path, error).type()) {
+    case std::filesystem::file_type::not_found:
+      return "missing";
+    case std::filesystem::file_type::symlink: {
+      const std::string target = std::filesystem::read_symlink(path, error).string();
+      const bool leads = std::filesystem::exists(path, error);
+      return "a link to \"" + target + "\", " + (leads ? "leading to " + contentsOf(name) : "dangling");
+    }
+    case std::filesystem::file_type::directory:
+      return "a directory";
+    default:
+      return "a file holding " + contentsOf(name);
+  }
+}
+
 std::string TestDirectory::readFile(std::string_view name) const {
   return readWholeFile(pathOf(name));
 }

@@ -42,6 +42,9 @@ class TestDirectory {
   bool exists(std::string_view name) const;
   /// True when an entry of that name is a directory.
   bool isDirectory(std::string_view name) const;
+  /// What an entry is, for comparing before and after a run: missing, a directory, a file and
+  /// its bytes, or a symbolic link, its target and what it leads to.
+  std::string entryState(std::string_view name) const;
   /// All bytes of a file; fails the test by exception when it cannot be read.
   std::string readFile(std::string_view name) const;
   /// All bytes of a file, or none while it is not there: for waiting until it is complete.
