@@ -19,7 +19,8 @@ class CurrentDirectory {
 
  private:
   FileIdentities& files_;
-  FileIdentity identity_{};
+  // Written by its look before it is read.
+  FileIdentity identity_;
   bool looked_ = false;
 };
 
@@ -67,7 +68,7 @@ bool isAnInput(FileIdentities& files, const FileIdentity& result,
                std::span<const char* const> inputs) {
   CurrentDirectory current{files};
   for (const char* input : inputs) {
-    FileIdentity found{};
+    FileIdentity found;  // written by the look, as far as its kind uses
     files.identify(input, found);
     if (sameFile(result, found, current)) {
       return true;

@@ -30,7 +30,8 @@ class FileIdentities {
   virtual ~FileIdentities() = default;
 
   /// What `name` leads to, every link followed; a link to a missing file
-  /// leads to that file, absent.
+  /// leads to that file, absent. Writes `kind` and the members that its kind
+  /// uses, no more: the comparison reads no others.
   virtual void identify(const char* name, FileIdentity& identity) = 0;
 };
 

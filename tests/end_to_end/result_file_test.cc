@@ -308,11 +308,10 @@ INSTANTIATE_TEST_SUITE_P(
         OneFileCase{"TableMountedOnTheResultFile",
                     [](const TestDirectory& d) { d.writeFile("eredmeny.txt", "an older result"); },
                     {"aminosav.txt", "eredmeny.txt"}},
-        OneFileCase{"ResultFileMountedOnTheSequence",
-                    [](const TestDirectory& d) {
-                      d.writeFile("eredmeny.txt", readSampleFile("bsa.txt"));
-                    },
-                    {"eredmeny.txt", "bsa.txt"}}),
+        OneFileCase{
+            "ResultFileMountedOnTheSequence",
+            [](const TestDirectory& d) { d.writeFile("eredmeny.txt", readSampleFile("bsa.txt")); },
+            {"eredmeny.txt", "bsa.txt"}}),
     CaseName());
 
 struct SizeLimitCase {

@@ -111,7 +111,8 @@ std::string TestDirectory::entryState(std::string_view name) const {
     case std::filesystem::file_type::symlink: {
       const std::string target = std::filesystem::read_symlink(path, error).string();
       const bool leads = std::filesystem::exists(path, error);
-      return "a link to \"" + target + "\", " + (leads ? "leading to " + contentsOf(name) : "dangling");
+      return "a link to \"" + target + "\", " +
+             (leads ? "leading to " + contentsOf(name) : "dangling");
     }
     case std::filesystem::file_type::directory:
       return "a directory";

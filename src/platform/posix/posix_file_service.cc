@@ -57,8 +57,8 @@ ErrorNumber PosixFileService::createForWriting(const char* name, FileHandle& han
   FileRequest request;
   handle = -1;
   PosixFileIdentities identities;
-  FileIdentity destination{};
-  struct stat entry {};
+  FileIdentity destination;  // written by the look, as far as its kind uses
+  struct stat entry;         // written by the look
   const bool throughLink = identities.lookUp(name, destination, entry);
   if (isAnInput(identities, destination, inputs_)) {
     return kAccessDenied;

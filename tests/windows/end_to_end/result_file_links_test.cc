@@ -1,0 +1,129 @@
+// The Windows program under wine, with the result file's name and an input's leading to one
+// file: hard and symbolic links, made on this side as the system below wine has them. Creating
+// the result file would empty or make the input, so the run stops with error 5 and leaves all
+// three names as they were. A link to any other file is followed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "harness/wine_run.h"
+#include "support/case_name.h"
+#include "support/error_report.h"
+#include "support/sample_files.h"
+#include "support/sample_report.h"
+
+namespace {
+
+/// The three names as a user sees them: what each is, its bytes and its link's target.
+std::vector<std::string> stateOfTheThreeNames(const TestDirectory& folder) {
+  return {folder.entryState("aminosav.txt"), folder.entryState("bsa.txt"),
+          folder.entryState("eredmeny.txt")};
+}
+
+void remove(const TestDirectory& folder, const char* name) {
+  std::filesystem::remove(folder.pathOf(name));
+}
+
+/// Renames the sample sequence to the result file's name, so that its bytes live there.
+void sequenceInTheResultFile(const TestDirectory& folder) {
+  std::filesystem::rename(folder.pathOf("bsa.txt"), folder.pathOf("eredmeny.txt"));
+}
+
+struct LinkLayout {
+  const char* name;                                   ///< for the test's name
+  std::function<void(const TestDirectory&)> prepare;  ///< the links, the samples there
+};
+
+class ResultFileLinks : public ::testing::TestWithParam<LinkLayout> {};
+
+}  // namespace
+
+TEST_P(ResultFileLinks, OneFileUnderTheResultFileAndAnInputStopsWithError5Untouched) {
+  TestDirectory folder;
+  folder.copySamples();
+  GetParam().prepare(folder);
+  const std::vector<std::string> before = stateOfTheThreeNames(folder);
+  WineRun program(folder, false);
+  EXPECT_EQ(program.waitForExit(), 5) << program.errorOutput();
+  EXPECT_TRUE(isErrorReport(program.output(), 5)) << program.output();
+  EXPECT_EQ(stateOfTheThreeNames(folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ResultFileLinks,
+    ::testing::Values(
+        LinkLayout{"HardLinkToTheTable",
+                   [](const TestDirectory& f) { f.makeHardLink("eredmeny.txt", "aminosav.txt"); }},
+        LinkLayout{"SymbolicLinkToTheSequence",
+                   [](const TestDirectory& f) { f.makeSymbolicLink("eredmeny.txt", "bsa.txt"); }},
+        LinkLayout{"SymbolicLinkByFullPathToTheTable",
+                   [](const TestDirectory& f) {
+                     f.makeSymbolicLink("eredmeny.txt", f.pathOf("aminosav.txt"));
+                   }},
+        LinkLayout{"ChainOfLinksToTheSequence",
+                   [](const TestDirectory& f) {
+                     f.makeDirectory("sub");
+                     f.makeSymbolicLink("sub/second", "../bsa.txt");
+                     f.makeSymbolicLink("eredmeny.txt", "sub/second");
+                   }},
+        LinkLayout{"DanglingLinkToTheMissingSequence",
+                   [](const TestDirectory& f) {
+                     remove(f, "bsa.txt");
+                     f.makeSymbolicLink("eredmeny.txt", "bsa.txt");
+                   }},
+        LinkLayout{"SequenceIsALinkToTheResultFile",
+                   [](const TestDirectory& f) {
+                     sequenceInTheResultFile(f);
+                     f.makeSymbolicLink("bsa.txt", "eredmeny.txt");
+                   }},
+        LinkLayout{"SequenceIsAHardLinkOfTheResultFile",
+                   [](const TestDirectory& f) {
+                     sequenceInTheResultFile(f);
+                     f.makeHardLink("bsa.txt", "eredmeny.txt");
+                   }},
+        LinkLayout{"SequenceIsALinkToTheMissingResultFile",
+                   [](const TestDirectory& f) {
+                     remove(f, "bsa.txt");
+                     f.makeSymbolicLink("bsa.txt", "eredmeny.txt");
+                   }}),
+    CaseName());
+
+namespace {
+
+struct FollowedLink {
+  const char* name;    ///< for the test's name
+  bool targetIsThere;  ///< the link's target exists, with an older result; else it is made
+};
+
+class ResultFileLinksFollowed : public ::testing::TestWithParam<FollowedLink> {};
+
+}  // namespace
+
+// A link to another file, there or missing, is followed: that file gets the report.
+TEST_P(ResultFileLinksFollowed, LinkToAnotherFileGetsTheReport) {
+  TestDirectory folder;
+  folder.copySamples();
+  if (GetParam().targetIsThere) {
+    folder.writeFile("older.txt", "3. feladat\r\nfrom an earlier run\r\n");
+  }
+  folder.makeSymbolicLink("eredmeny.txt", "older.txt");
+  WineRun program(folder, false);
+  const std::string sampleResult = resultFile(kSampleFormula);
+  ASSERT_TRUE(program.waitFor([&] { return folder.contentsOf("older.txt") == sampleResult; }))
+      << program.output() << program.errorOutput();
+  program.writeInput("\r\n");
+  EXPECT_EQ(program.waitForExit(), 0) << program.errorOutput();
+  EXPECT_EQ(folder.entryState("eredmeny.txt"),
+            "a link to \"older.txt\", leading to " + sampleResult);
+  EXPECT_EQ(folder.readFile("aminosav.txt"), readSampleFile("aminosav.txt"));
+  EXPECT_EQ(folder.readFile("bsa.txt"), readSampleFile("bsa.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ResultFileLinksFollowed,
+                         ::testing::Values(FollowedLink{"ToAnOlderResult", true},
+                                           FollowedLink{"ToAMissingFile", false}),
+                         CaseName());
