@@ -3,7 +3,6 @@
 // directory with no room for a new entry; a current directory that no longer exists. Each stops
 // the run with its own error number.
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -162,12 +161,6 @@ INSTANTIATE_TEST_SUITE_P(
       return terminalCaseName(std::get<0>(info.param).name, std::get<1>(info.param));
     });
 
-/// The three names as a user sees them: what each is, its bytes and its link's target.
-std::vector<std::string> stateOfTheThreeNames(const TestDirectory& directory) {
-  return {directory.entryState("aminosav.txt"), directory.entryState("bsa.txt"),
-          directory.entryState("eredmeny.txt")};
-}
-
 /// Binds the file `from` of the child's directory onto the entry `onto`, in a mount namespace of
 /// the child's own: both names are then one file of one link, and nothing of it reaches the test.
 std::function<bool()> boundOnto(const std::string& directory, const std::string& from,
@@ -216,7 +209,7 @@ TEST_P(OneFileUnderTwoNamesTest, StopsWithError5AndLeavesAllThreeNamesAsTheyWere
   directory.copySamples();
   directory.writeFile("older.txt", "3. feladat\r\nfrom an earlier run\r\n");
   layout.prepare(directory);
-  const std::vector<std::string> before = stateOfTheThreeNames(directory);
+  const std::vector<std::string> before = directory.stateOfTheProgramsFiles();
   RunOptions options;
   if (!layout.bound.first.empty()) {
     options.childSetup = boundOnto(directory.path(), layout.bound.first, layout.bound.second);
@@ -225,16 +218,7 @@ TEST_P(OneFileUnderTwoNamesTest, StopsWithError5AndLeavesAllThreeNamesAsTheyWere
   const WholeRun run = runToEnd(directory, Terminal::none, "", 5, options);
 
   EXPECT_TRUE(showedReport(run, Terminal::none, "", 5));
-  EXPECT_EQ(stateOfTheThreeNames(directory), before);
-}
-
-/// Renames the sample sequence to the result file's name, so that its bytes live there.
-void sequenceInTheResultFile(const TestDirectory& d) {
-  std::filesystem::rename(d.pathOf("bsa.txt"), d.pathOf("eredmeny.txt"));
-}
-
-void remove(const TestDirectory& d, const std::string& name) {
-  std::filesystem::remove(d.pathOf(name));
+  EXPECT_EQ(directory.stateOfTheProgramsFiles(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,44 +248,44 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         OneFileCase{"DanglingLinkToTheMissingSequence",
                     [](const TestDirectory& d) {
-                      remove(d, "bsa.txt");
+                      d.remove("bsa.txt");
                       d.makeSymbolicLink("eredmeny.txt", "bsa.txt");
                     }},
         OneFileCase{"DanglingLinkByFullPathToTheMissingTable",
                     [](const TestDirectory& d) {
-                      remove(d, "aminosav.txt");
+                      d.remove("aminosav.txt");
                       d.makeSymbolicLink("eredmeny.txt", d.pathOf("aminosav.txt"));
                     }},
         OneFileCase{"DanglingChainToTheMissingSequence",
                     [](const TestDirectory& d) {
-                      remove(d, "bsa.txt");
+                      d.remove("bsa.txt");
                       d.makeDirectory("sub");
                       d.makeSymbolicLink("sub/second", "../bsa.txt");
                       d.makeSymbolicLink("eredmeny.txt", "sub/second");
                     }},
         OneFileCase{"SequenceIsALinkToTheResultFile",
                     [](const TestDirectory& d) {
-                      sequenceInTheResultFile(d);
+                      d.rename("bsa.txt", "eredmeny.txt");  // the sequence's bytes there
                       d.makeSymbolicLink("bsa.txt", "eredmeny.txt");
                     }},
         OneFileCase{"SequenceIsAHardLinkOfTheResultFile",
                     [](const TestDirectory& d) {
-                      sequenceInTheResultFile(d);
+                      d.rename("bsa.txt", "eredmeny.txt");  // the sequence's bytes there
                       d.makeHardLink("bsa.txt", "eredmeny.txt");
                     }},
         OneFileCase{"SequenceIsALinkToTheMissingResultFile",
                     [](const TestDirectory& d) {
-                      remove(d, "bsa.txt");
+                      d.remove("bsa.txt");
                       d.makeSymbolicLink("bsa.txt", "eredmeny.txt");
                     }},
         OneFileCase{"TableIsALinkByItsDirectoryToTheMissingResultFile",
                     [](const TestDirectory& d) {
-                      remove(d, "aminosav.txt");
+                      d.remove("aminosav.txt");
                       d.makeSymbolicLink("aminosav.txt", d.path() + "/./eredmeny.txt");
                     }},
         OneFileCase{"ResultFileAndSequenceLinksToOneMissingFile",
                     [](const TestDirectory& d) {
-                      remove(d, "bsa.txt");
+                      d.remove("bsa.txt");
                       d.makeSymbolicLink("bsa.txt", "elsewhere.txt");
                       d.makeSymbolicLink("eredmeny.txt", "elsewhere.txt");
                     }},

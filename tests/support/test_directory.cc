@@ -77,6 +77,14 @@ bool TestDirectory::sameFile(std::string_view name, std::string_view other) cons
   return std::filesystem::equivalent(pathOf(name), pathOf(other), ignored);
 }
 
+void TestDirectory::remove(std::string_view name) const {
+  std::filesystem::remove(pathOf(name));
+}
+
+void TestDirectory::rename(std::string_view name, std::string_view newName) const {
+  std::filesystem::rename(pathOf(name), pathOf(newName));
+}
+
 void TestDirectory::makeFifo(std::string_view name) const {
   if (mkfifo(pathOf(name).c_str(), 0666) != 0) {
     throw std::system_error(errno, std::generic_category(), "mkfifo " + pathOf(name));
@@ -119,6 +127,10 @@ std::string TestDirectory::entryState(std::string_view name) const {
     default:
       return "a file holding " + contentsOf(name);
   }
+}
+
+std::vector<std::string> TestDirectory::stateOfTheProgramsFiles() const {
+  return {entryState("aminosav.txt"), entryState("bsa.txt"), entryState("eredmeny.txt")};
 }
 
 std::string TestDirectory::readFile(std::string_view name) const {

@@ -59,7 +59,7 @@ ErrorNumber PosixFileService::createForWriting(const char* name, FileHandle& han
   PosixFileIdentities identities;
   FileIdentity destination;  // written by the look, as far as its kind uses
   struct stat entry;         // written by the look
-  const bool throughLink = identities.lookUp(name, destination, entry);
+  const bool throughLink = PosixFileIdentities::lookUp(name, destination, entry);
   if (isAnInput(identities, destination, inputs_)) {
     return kAccessDenied;
   }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,21 +16,6 @@
 #include "support/sample_report.h"
 
 namespace {
-
-/// The three names as a user sees them: what each is, its bytes and its link's target.
-std::vector<std::string> stateOfTheThreeNames(const TestDirectory& folder) {
-  return {folder.entryState("aminosav.txt"), folder.entryState("bsa.txt"),
-          folder.entryState("eredmeny.txt")};
-}
-
-void remove(const TestDirectory& folder, const char* name) {
-  std::filesystem::remove(folder.pathOf(name));
-}
-
-/// Renames the sample sequence to the result file's name, so that its bytes live there.
-void sequenceInTheResultFile(const TestDirectory& folder) {
-  std::filesystem::rename(folder.pathOf("bsa.txt"), folder.pathOf("eredmeny.txt"));
-}
 
 struct LinkLayout {
   const char* name;                                   ///< for the test's name
@@ -46,11 +30,11 @@ TEST_P(ResultFileLinks, OneFileUnderTheResultFileAndAnInputStopsWithError5Untouc
   TestDirectory folder;
   folder.copySamples();
   GetParam().prepare(folder);
-  const std::vector<std::string> before = stateOfTheThreeNames(folder);
+  const std::vector<std::string> before = folder.stateOfTheProgramsFiles();
   WineRun program(folder, false);
   EXPECT_EQ(program.waitForExit(), 5) << program.errorOutput();
   EXPECT_TRUE(isErrorReport(program.output(), 5)) << program.output();
-  EXPECT_EQ(stateOfTheThreeNames(folder), before);
+  EXPECT_EQ(folder.stateOfTheProgramsFiles(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,22 +56,22 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         LinkLayout{"DanglingLinkToTheMissingSequence",
                    [](const TestDirectory& f) {
-                     remove(f, "bsa.txt");
+                     f.remove("bsa.txt");
                      f.makeSymbolicLink("eredmeny.txt", "bsa.txt");
                    }},
         LinkLayout{"SequenceIsALinkToTheResultFile",
                    [](const TestDirectory& f) {
-                     sequenceInTheResultFile(f);
+                     f.rename("bsa.txt", "eredmeny.txt");  // the sequence's bytes there
                      f.makeSymbolicLink("bsa.txt", "eredmeny.txt");
                    }},
         LinkLayout{"SequenceIsAHardLinkOfTheResultFile",
                    [](const TestDirectory& f) {
-                     sequenceInTheResultFile(f);
+                     f.rename("bsa.txt", "eredmeny.txt");  // the sequence's bytes there
                      f.makeHardLink("bsa.txt", "eredmeny.txt");
                    }},
         LinkLayout{"SequenceIsALinkToTheMissingResultFile",
                    [](const TestDirectory& f) {
-                     remove(f, "bsa.txt");
+                     f.remove("bsa.txt");
                      f.makeSymbolicLink("bsa.txt", "eredmeny.txt");
                    }}),
     CaseName());
