@@ -22,6 +22,7 @@
 #include "harness/program_runner.h"
 #include "harness/whole_run.h"
 #include "support/case_name.h"
+#include "support/one_file_layouts.h"
 #include "support/sample_files.h"
 #include "support/sample_report.h"
 #include "support/screen_text.h"
@@ -221,82 +222,24 @@ TEST_P(OneFileUnderTwoNamesTest, StopsWithError5AndLeavesAllThreeNamesAsTheyWere
   EXPECT_EQ(directory.stateOfTheProgramsFiles(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, OneFileUnderTwoNamesTest,
-    ::testing::Values(
-        OneFileCase{"ChainOfRelativeLinksToTheSequence",
-                    [](const TestDirectory& d) {
-                      d.makeDirectory("sub");
-                      d.makeSymbolicLink("sub/second", "../bsa.txt");
-                      d.makeSymbolicLink("first", "sub/second");
-                      d.makeSymbolicLink("eredmeny.txt", "first");
-                    }},
-        OneFileCase{"AbsoluteLinkToARelativeLinkToTheTable",
-                    [](const TestDirectory& d) {
-                      d.makeSymbolicLink("table", "aminosav.txt");
-                      d.makeSymbolicLink("eredmeny.txt", d.pathOf("table"));
-                    }},
-        OneFileCase{"LinkToAHardLinkOfTheTable",
-                    [](const TestDirectory& d) {
-                      d.makeHardLink("table", "aminosav.txt");
-                      d.makeSymbolicLink("eredmeny.txt", "table");
-                    }},
-        OneFileCase{"LinkThroughALinkedDirectoryToTheSequence",
-                    [](const TestDirectory& d) {
-                      d.makeSymbolicLink("here", ".");
-                      d.makeSymbolicLink("eredmeny.txt", "here/bsa.txt");
-                    }},
-        OneFileCase{"DanglingLinkToTheMissingSequence",
-                    [](const TestDirectory& d) {
-                      d.remove("bsa.txt");
-                      d.makeSymbolicLink("eredmeny.txt", "bsa.txt");
-                    }},
-        OneFileCase{"DanglingLinkByFullPathToTheMissingTable",
-                    [](const TestDirectory& d) {
-                      d.remove("aminosav.txt");
-                      d.makeSymbolicLink("eredmeny.txt", d.pathOf("aminosav.txt"));
-                    }},
-        OneFileCase{"DanglingChainToTheMissingSequence",
-                    [](const TestDirectory& d) {
-                      d.remove("bsa.txt");
-                      d.makeDirectory("sub");
-                      d.makeSymbolicLink("sub/second", "../bsa.txt");
-                      d.makeSymbolicLink("eredmeny.txt", "sub/second");
-                    }},
-        OneFileCase{"SequenceIsALinkToTheResultFile",
-                    [](const TestDirectory& d) {
-                      d.rename("bsa.txt", "eredmeny.txt");  // the sequence's bytes there
-                      d.makeSymbolicLink("bsa.txt", "eredmeny.txt");
-                    }},
-        OneFileCase{"SequenceIsAHardLinkOfTheResultFile",
-                    [](const TestDirectory& d) {
-                      d.rename("bsa.txt", "eredmeny.txt");  // the sequence's bytes there
-                      d.makeHardLink("bsa.txt", "eredmeny.txt");
-                    }},
-        OneFileCase{"SequenceIsALinkToTheMissingResultFile",
-                    [](const TestDirectory& d) {
-                      d.remove("bsa.txt");
-                      d.makeSymbolicLink("bsa.txt", "eredmeny.txt");
-                    }},
-        OneFileCase{"TableIsALinkByItsDirectoryToTheMissingResultFile",
-                    [](const TestDirectory& d) {
-                      d.remove("aminosav.txt");
-                      d.makeSymbolicLink("aminosav.txt", d.path() + "/./eredmeny.txt");
-                    }},
-        OneFileCase{"ResultFileAndSequenceLinksToOneMissingFile",
-                    [](const TestDirectory& d) {
-                      d.remove("bsa.txt");
-                      d.makeSymbolicLink("bsa.txt", "elsewhere.txt");
-                      d.makeSymbolicLink("eredmeny.txt", "elsewhere.txt");
-                    }},
-        OneFileCase{"TableMountedOnTheResultFile",
-                    [](const TestDirectory& d) { d.writeFile("eredmeny.txt", "an older result"); },
-                    {"aminosav.txt", "eredmeny.txt"}},
-        OneFileCase{
-            "ResultFileMountedOnTheSequence",
-            [](const TestDirectory& d) { d.writeFile("eredmeny.txt", readSampleFile("bsa.txt")); },
-            {"eredmeny.txt", "bsa.txt"}}),
-    CaseName());
+/// The layouts of links that every build goes through, and files mounted on others.
+std::vector<OneFileCase> oneFileCases() {
+  std::vector<OneFileCase> cases;
+  for (const OneFileLayout& layout : layoutsOfOneFileByLinks()) {
+    cases.push_back({layout.name, layout.prepare});
+  }
+  cases.push_back({"TableMountedOnTheResultFile",
+                   [](const TestDirectory& d) { d.writeFile("eredmeny.txt", "an older result"); },
+                   {"aminosav.txt", "eredmeny.txt"}});
+  cases.push_back(
+      {"ResultFileMountedOnTheSequence",
+       [](const TestDirectory& d) { d.writeFile("eredmeny.txt", readSampleFile("bsa.txt")); },
+       {"eredmeny.txt", "bsa.txt"}});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OneFileUnderTwoNamesTest, ::testing::ValuesIn(oneFileCases()),
+                         CaseName());
 
 struct SizeLimitCase {
   std::string name;  ///< the test's name

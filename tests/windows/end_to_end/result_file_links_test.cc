@@ -5,24 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "harness/wine_run.h"
 #include "support/case_name.h"
 #include "support/error_report.h"
+#include "support/one_file_layouts.h"
 #include "support/sample_files.h"
 #include "support/sample_report.h"
 
 namespace {
 
-struct LinkLayout {
-  const char* name;                                   ///< for the test's name
-  std::function<void(const TestDirectory&)> prepare;  ///< the links, the samples there
-};
-
-class ResultFileLinks : public ::testing::TestWithParam<LinkLayout> {};
+class ResultFileLinks : public ::testing::TestWithParam<OneFileLayout> {};
 
 }  // namespace
 
@@ -37,44 +32,8 @@ TEST_P(ResultFileLinks, OneFileUnderTheResultFileAndAnInputStopsWithError5Untouc
   EXPECT_EQ(folder.stateOfTheProgramsFiles(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, ResultFileLinks,
-    ::testing::Values(
-        LinkLayout{"HardLinkToTheTable",
-                   [](const TestDirectory& f) { f.makeHardLink("eredmeny.txt", "aminosav.txt"); }},
-        LinkLayout{"SymbolicLinkToTheSequence",
-                   [](const TestDirectory& f) { f.makeSymbolicLink("eredmeny.txt", "bsa.txt"); }},
-        LinkLayout{"SymbolicLinkByFullPathToTheTable",
-                   [](const TestDirectory& f) {
-                     f.makeSymbolicLink("eredmeny.txt", f.pathOf("aminosav.txt"));
-                   }},
-        LinkLayout{"ChainOfLinksToTheSequence",
-                   [](const TestDirectory& f) {
-                     f.makeDirectory("sub");
-                     f.makeSymbolicLink("sub/second", "../bsa.txt");
-                     f.makeSymbolicLink("eredmeny.txt", "sub/second");
-                   }},
-        LinkLayout{"DanglingLinkToTheMissingSequence",
-                   [](const TestDirectory& f) {
-                     f.remove("bsa.txt");
-                     f.makeSymbolicLink("eredmeny.txt", "bsa.txt");
-                   }},
-        LinkLayout{"SequenceIsALinkToTheResultFile",
-                   [](const TestDirectory& f) {
-                     f.rename("bsa.txt", "eredmeny.txt");  // the sequence's bytes there
-                     f.makeSymbolicLink("bsa.txt", "eredmeny.txt");
-                   }},
-        LinkLayout{"SequenceIsAHardLinkOfTheResultFile",
-                   [](const TestDirectory& f) {
-                     f.rename("bsa.txt", "eredmeny.txt");  // the sequence's bytes there
-                     f.makeHardLink("bsa.txt", "eredmeny.txt");
-                   }},
-        LinkLayout{"SequenceIsALinkToTheMissingResultFile",
-                   [](const TestDirectory& f) {
-                     f.remove("bsa.txt");
-                     f.makeSymbolicLink("bsa.txt", "eredmeny.txt");
-                   }}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Layouts, ResultFileLinks, ::testing::ValuesIn(layoutsOfOneFileByLinks()),
+                         CaseName());
 
 namespace {
 
