@@ -12,6 +12,10 @@ struct ProgramState {
   ProteinSequence proteinSequence;  ///< loaded within the section "4. feladat"
 };
 
+/// The files that the program reads, which creating the result file must
+/// never empty nor make.
+inline constexpr const char* kInputFileNames[] = {kAminoAcidFileName, kProteinFileName};
+
 /// One whole run on `state.frame.platform`, in its fixed order of steps. It
 /// never returns: the process ends with 0, an error number, or 255 for a break.
 [[noreturn]] void runProgram(ProgramState& state);

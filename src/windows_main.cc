@@ -8,7 +8,7 @@ namespace {
 // Static, so zero-filled or constant-initialised before anything runs.
 ProgramState state;
 WindowsConsole console;
-WindowsFileService files;
+WindowsFileService files{kInputFileNames};
 WindowsProcess process;
 
 }  // namespace

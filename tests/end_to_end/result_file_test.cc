@@ -14,6 +14,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "harness/program_runner.h"
 #include "harness/whole_run.h"
 #include "support/case_name.h"
+#include "support/one_file_layouts.h"
 #include "support/sample_files.h"
 #include "support/sample_report.h"
 #include "support/screen_text.h"
@@ -159,6 +161,85 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ResultFileLinkTest::ParamType>& info) {
       return terminalCaseName(std::get<0>(info.param).name, std::get<1>(info.param));
     });
+
+/// Binds the file `from` of the child's directory onto the entry `onto`, in a mount namespace of
+/// the child's own: both names are then one file of one link, and nothing of it reaches the test.
+std::function<bool()> boundOnto(const std::string& directory, const std::string& from,
+                                const std::string& onto) {
+  return [from = directory + "/" + from, onto = directory + "/" + onto] {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  };
+}
+
+/// Whether this process may make a mount namespace and mount in it, tried in a child of its own.
+bool mayMountInANamespace() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(unshare(CLONE_NEWNS) == 0 &&
+                  mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+struct OneFileCase {
+  std::string name;  ///< the test's name
+  /// Lays out the directory, the sample files there; the result of an earlier run, if any, too.
+  std::function<void(const TestDirectory&)> prepare;
+  /// Files bound onto entries in the child: from, onto; none when empty.
+  std::pair<std::string, std::string> bound = {};
+};
+
+class OneFileUnderTwoNamesTest : public ::testing::TestWithParam<OneFileCase> {};
+
+// Whatever leads from "eredmeny.txt" to an input, or from an input to it (links of every kind,
+// chains of them, a link to a missing file, a file mounted on another), creating it would empty
+// or make that input. The run stops with error 5 right after the clearing of the screen, and
+// nothing changes: each of the three names is what it was, with its bytes and its link's target.
+TEST_P(OneFileUnderTwoNamesTest, StopsWithError5AndLeavesAllThreeNamesAsTheyWere) {
+  const OneFileCase& layout = GetParam();
+  if (!layout.bound.first.empty() && !mayMountInANamespace()) {
+    GTEST_SKIP() << "no mount namespace of the test's own here";
+  }
+  TestDirectory directory;
+  directory.copySamples();
+  directory.writeFile("older.txt", "3. feladat\r\nfrom an earlier run\r\n");
+  layout.prepare(directory);
+  const std::vector<std::string> before = directory.stateOfTheProgramsFiles();
+  RunOptions options;
+  if (!layout.bound.first.empty()) {
+    options.childSetup = boundOnto(directory.path(), layout.bound.first, layout.bound.second);
+  }
+
+  const WholeRun run = runToEnd(directory, Terminal::none, "", 5, options);
+
+  EXPECT_TRUE(showedReport(run, Terminal::none, "", 5));
+  EXPECT_EQ(directory.stateOfTheProgramsFiles(), before);
+}
+
+/// The layouts of links that every build goes through, and files mounted on others.
+std::vector<OneFileCase> oneFileCases() {
+  std::vector<OneFileCase> cases;
+  for (const OneFileLayout& layout : layoutsOfOneFileByLinks()) {
+    cases.push_back({layout.name, layout.prepare});
+  }
+  cases.push_back({"TableMountedOnTheResultFile",
+                   [](const TestDirectory& d) { d.writeFile("eredmeny.txt", "an older result"); },
+                   {"aminosav.txt", "eredmeny.txt"}});
+  cases.push_back(
+      {"ResultFileMountedOnTheSequence",
+       [](const TestDirectory& d) { d.writeFile("eredmeny.txt", readSampleFile("bsa.txt")); },
+       {"eredmeny.txt", "bsa.txt"}});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OneFileUnderTwoNamesTest, ::testing::ValuesIn(oneFileCases()),
+                         CaseName());
 
 struct SizeLimitCase {
   std::string name;  ///< the test's name

@@ -77,6 +77,14 @@ bool TestDirectory::sameFile(std::string_view name, std::string_view other) cons
   return std::filesystem::equivalent(pathOf(name), pathOf(other), ignored);
 }
 
+void TestDirectory::remove(std::string_view name) const {
+  std::filesystem::remove(pathOf(name));
+}
+
+void TestDirectory::rename(std::string_view name, std::string_view newName) const {
+  std::filesystem::rename(pathOf(name), pathOf(newName));
+}
+
 void TestDirectory::makeFifo(std::string_view name) const {
   if (mkfifo(pathOf(name).c_str(), 0666) != 0) {
     throw std::system_error(errno, std::generic_category(), "mkfifo " + pathOf(name));
@@ -100,6 +108,29 @@ bool TestDirectory::exists(std::string_view name) const {
 bool TestDirectory::isDirectory(std::string_view name) const {
   std::error_code ignored;
   return std::filesystem::is_directory(pathOf(name), ignored);
+}
+
+std::string TestDirectory::entryState(std::string_view name) const {
+  std::error_code error;
+  const std::filesystem::path path = pathOf(name);
+  switch (std::filesystem::symlink_status(path, error).type()) {
+    case std::filesystem::file_type::not_found:
+      return "missing";
+    case std::filesystem::file_type::symlink: {
+      const std::string target = std::filesystem::read_symlink(path, error).string();
+      const bool leads = std::filesystem::exists(path, error);
+      return "a link to \"" + target + "\", " +
+             (leads ? "leading to " + contentsOf(name) : "dangling");
+    }
+    case std::filesystem::file_type::directory:
+      return "a directory";
+    default:
+      return "a file holding " + contentsOf(name);
+  }
+}
+
+std::vector<std::string> TestDirectory::stateOfTheProgramsFiles() const {
+  return {entryState("aminosav.txt"), entryState("bsa.txt"), entryState("eredmeny.txt")};
 }
 
 std::string TestDirectory::readFile(std::string_view name) const {

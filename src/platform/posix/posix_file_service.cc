@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include "platform/file_identity.h"
 #include "platform/posix/errno_error_numbers.h"
+#include "platform/posix/file_identities.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/standard_output.h"
 
@@ -47,20 +49,25 @@ ErrorNumber PosixFileService::openForReading(const char* name, FileHandle& handl
 }
 
 // The entry is looked at first, in place of the file it may lead to: a plain
-// file of one name cannot be an input, and is created in one request as it
-// always was. Only a link is followed with the care that an input needs.
+// file's or an absent one's look gives its identity and its mode at once, so
+// that the common case costs one look for each of the three names. Only a
+// link is followed with the care that an input needs.
 ErrorNumber PosixFileService::createForWriting(const char* name, FileHandle& handle) {
   flushScreenOutput();
   FileRequest request;
   handle = -1;
-  struct stat entry {};
-  if (::lstat(name, &entry) == 0) {
-    if (S_ISLNK(entry.st_mode) || (S_ISREG(entry.st_mode) && entry.st_nlink > 1)) {
-      return createThroughLink(name, handle);
-    }
-    if (isReadOnly(entry)) {
-      return kAccessDenied;
-    }
+  PosixFileIdentities identities;
+  FileIdentity destination;  // written by the look, as far as its kind uses
+  struct stat entry;         // written by the look
+  const bool throughLink = PosixFileIdentities::lookUp(name, destination, entry);
+  if (isAnInput(identities, destination, inputs_)) {
+    return kAccessDenied;
+  }
+  if (throughLink) {
+    return createThroughLink(name, handle);
+  }
+  if (destination.kind == FileKind::file && isReadOnly(entry)) {
+    return kAccessDenied;
   }
   // Not through a link that has appeared since the look.
   int descriptor = openRetrying(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
@@ -74,44 +81,33 @@ ErrorNumber PosixFileService::createForWriting(const char* name, FileHandle& han
   return 0;
 }
 
-// A symbolic link, or one of several names of a file: the file is opened
-// without emptying it, and emptied only once it is known to be no input.
-// Its own descriptor is compared, so that the file looked at is the one that
-// would be written.
+// A symbolic link: the file is opened without emptying it, and emptied only
+// once it is known to be no input. Its own descriptor is compared, so that
+// the file looked at is the one that would be written.
 ErrorNumber PosixFileService::createThroughLink(const char* name, FileHandle& handle) const {
-  struct stat target {};
-  if (::stat(name, &target) == 0 && isReadOnly(target)) {
-    return kAccessDenied;
-  }
   int descriptor = openRetrying(name, O_WRONLY | O_CREAT | O_CLOEXEC);
   if (descriptor < 0) {
     return errorNumberOfCreation(errno);
   }
   struct stat opened {};
-  const bool looked = ::fstat(descriptor, &opened) == 0;
-  if (looked && isInput(opened)) {
+  if (::fstat(descriptor, &opened) != 0) {
+    ErrorNumber error = errorNumberFromErrno(errno);
+    ::close(descriptor);
+    return error;
+  }
+  PosixFileIdentities identities;
+  if (isReadOnly(opened) || isAnInput(identities, identityOf(opened), inputs_)) {
     ::close(descriptor);
     return kAccessDenied;
   }
   // Only a regular file has anything to empty; a FIFO or a device has not.
-  if (!looked ||
-      (S_ISREG(opened.st_mode) && opened.st_size > 0 && ::ftruncate(descriptor, 0) != 0)) {
+  if (S_ISREG(opened.st_mode) && opened.st_size > 0 && ::ftruncate(descriptor, 0) != 0) {
     ErrorNumber error = errorNumberFromErrno(errno);
     ::close(descriptor);
     return error;
   }
   handle = descriptor;
   return 0;
-}
-
-bool PosixFileService::isInput(const struct stat& file) const {
-  for (const char* input : inputs_) {
-    struct stat found {};
-    if (::stat(input, &found) == 0 && found.st_dev == file.st_dev && found.st_ino == file.st_ino) {
-      return true;
-    }
-  }
-  return false;
 }
 
 ErrorNumber PosixFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,

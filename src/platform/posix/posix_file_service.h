@@ -9,7 +9,7 @@
 class PosixFileService : public FileService {
  public:
   /// `inputs`: the names of the files that the program reads, which creating
-  /// a file never empties, whatever links lead from the new name to them.
+  /// a file never empties nor makes, whatever links lead between the names.
   constexpr explicit PosixFileService(std::span<const char* const> inputs = {}) : inputs_(inputs) {}
 
   ErrorNumber openForReading(const char* name, FileHandle& handle) override;
@@ -22,8 +22,6 @@ class PosixFileService : public FileService {
  private:
   /// Creates `name` when its entry is a link, which may lead to an input.
   ErrorNumber createThroughLink(const char* name, FileHandle& handle) const;
-  /// Whether the open file `file` is one of the inputs, by device and inode.
-  bool isInput(const struct stat& file) const;
 
   std::span<const char* const> inputs_;  ///< the files never to be emptied
 };
