@@ -48,10 +48,13 @@ var terminalView = (function () {
   // The size of the screen at the font size `size`, from the font's own measures, as the
   // terminal sizes its cells: the character's height in whole device pixels, the row's after
   // the line height, rounded down.
+  let measures = null;  // the font's, at 100 px, measured once
   function screenAt(size) {
-    const probe = document.createElement('canvas').getContext('2d');
-    probe.font = '100px ' + fontFamily;
-    const measures = probe.measureText('W');
+    if (measures === null) {
+      const probe = document.createElement('canvas').getContext('2d');
+      probe.font = '100px ' + fontFamily;
+      measures = probe.measureText('W');
+    }
     const pixels = window.devicePixelRatio || 1;
     const characterHeight = Math.ceil(
         (measures.fontBoundingBoxAscent + measures.fontBoundingBoxDescent) / 100 * size * pixels);
@@ -112,12 +115,20 @@ var terminalView = (function () {
 
   // The font size for the window, and the layout for it: the controls beside the terminal
   // where that leaves the font as large as below it and the screen within the window's
-  // width, else below it. The screen is `screenWidth` by `screenHeight` now.
+  // width, else below it. The screen is `screenWidth` by `screenHeight` now. One layout of
+  // the page tells both: below the terminal the controls leave it the width of their column
+  // and lose it the header's height above it, which is no higher than in their column.
   function fitLayout(screenWidth, screenHeight) {
+    body.classList.add('beside');
+    const besideRoom = screenRoom(screenWidth, screenHeight);
+    const bodyStyle = getComputedStyle(body);
+    const belowRoom = {
+      width: besideRoom.width + parseFloat(bodyStyle.columnGap) +
+          parseFloat(getComputedStyle(document.getElementById('files')).minWidth),
+      height: besideRoom.height - document.querySelector('header').getBoundingClientRect().height,
+    };
     const fitted = new Map();
-    for (const beside of [true, false]) {
-      body.classList.toggle('beside', beside);
-      const room = screenRoom(screenWidth, screenHeight);
+    for (const [beside, room] of [[true, besideRoom], [false, belowRoom]]) {
       const size = fittingFontSize(room);
       const smallest = smallestFontNow(room);
       fitted.set(beside, {
