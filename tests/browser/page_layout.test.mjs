@@ -2,29 +2,19 @@
 // emulation of one: touch, three device pixels to a CSS pixel): the report large enough to
 // read, all of it within reach, the Enter button for a screen without a keyboard.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import {expectNoAxeViolations} from './support/accessibility.mjs';
-import {launchChromium} from './support/chromium.mjs';
-import {startPageServer} from './support/page_server.mjs';
-import {pageFileUrl, pagePath} from './support/paths.mjs';
+import {pageFileUrl} from './support/paths.mjs';
 import {pcScreenRows} from './support/pc_screen.mjs';
 import {runPosix} from './support/posix_program.mjs';
 import {ReportPage} from './support/report_page.mjs';
+import {sharedBrowserAndServer} from './support/test_browser.mjs';
 
-let browser;
-let server;
-before(async () => {
-  browser = await launchChromium();
-  server = await startPageServer(pagePath);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowserAndServer();
 
 async function withPage(url, options, body) {
-  const page = await ReportPage.open(browser, url, options);
+  const page = await ReportPage.open(shared.browser, url, options);
   try {
     await body(page);
   } finally {
@@ -189,7 +179,7 @@ describe('the page\'s screen', () => {
     });
   });
 
-  for (const [origin, url] of [['file://', () => pageFileUrl], ['127.0.0.1', () => server.url]]) {
+  for (const [origin, url] of [['file://', () => pageFileUrl], ['127.0.0.1', () => shared.server.url]]) {
     test(`on a phone, from ${origin}: the Enter button ends the final wait`, async () => {
       const posix = await runPosix({});
       await withPage(url(), {...phone, viewport: {width: 390, height: 844}}, async (page) => {

@@ -5,36 +5,29 @@ import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {before, describe, test} from 'node:test';
 
 import {xtermScript} from '../../web/xterm_script.mjs';
 import {accessibleTexts, expectNoAxeViolations} from './support/accessibility.mjs';
 import {launchChromium} from './support/chromium.mjs';
-import {startPageServer} from './support/page_server.mjs';
 import {pageFileUrl, pagePath} from './support/paths.mjs';
 import {pcScreenRows} from './support/pc_screen.mjs';
 import {runPosix} from './support/posix_program.mjs';
 import {runPosixOnTerminal} from './support/posix_terminal.mjs';
 import {ReportPage, kKeyWaitStatus} from './support/report_page.mjs';
+import {sharedBrowserAndServer} from './support/test_browser.mjs';
 
-const origins = [['file://', () => pageFileUrl], ['127.0.0.1', () => server.url]];
+const origins = [['file://', () => pageFileUrl], ['127.0.0.1', () => shared.server.url]];
 
-let browser;
-let server;
+const shared = sharedBrowserAndServer();
 let reportRows;
 before(async () => {
-  browser = await launchChromium();
-  server = await startPageServer(pagePath);
   reportRows = pcScreenRows((await runPosix({})).screen);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 // The page, in its final wait, in a context that may read and write the clipboard.
 async function withWaitingPage(url, body, options = {}) {
-  const page = await ReportPage.open(browser, url, options);
+  const page = await ReportPage.open(shared.browser, url, options);
   try {
     await page.context.grantPermissions(['clipboard-read', 'clipboard-write']);
     await page.waitForKeyWait();
@@ -198,7 +191,7 @@ async function joiningTerminal(bytes) {
   const widths = JSON.parse(
       /<script type="application\/json" id="character-widths">(.*?)<\/script>/s
           .exec(readFileSync(pagePath, 'latin1'))[1]);
-  const context = await browser.newContext();
+  const context = await shared.browser.newContext();
   const page = await context.newPage();
   await page.addScriptTag({content: xtermScript(xtermDir)});
   await page.evaluate(({wide, text}) => new Promise((resolve) => {
@@ -251,7 +244,7 @@ describe('characters of no width typed at the final wait', () => {
       const posix = await runPosixOnTerminal(reportRows[reportRows.length - 1], typed, lastTyped);
       assert.equal(posix.code, 0);
       const reference = await joiningTerminal(posix.output);
-      const page = await ReportPage.open(browser, pageFileUrl);
+      const page = await ReportPage.open(shared.browser, pageFileUrl);
       try {
         await page.waitForKeyWait();
         for (const key of keys) {
