@@ -78,12 +78,16 @@ async function swipe(page, dx, dy) {
 }
 
 describe('the page\'s screen', () => {
-  // A laptop's window, one at 125 % scaling, a full-HD one: the report at least this large
-  // (CSS pixels), and during the final wait all of the screen, the status line and the
-  // download link in the window.
-  for (const [width, height, smallest] of [[1366, 617, 14], [1024, 490, 11], [1920, 947, 20]]) {
-    test(`in a ${width}×${height} window: at least ${smallest} px, all in view`, async () => {
-      await withPage(pageFileUrl, {viewport: {width, height}}, async (page) => {
+  // A laptop's window, one at 125 % scaling, a full-HD one, a laptop's of fine pixels (which
+  // is no zoom): the report at least this large (CSS pixels), and during the final wait all of
+  // the screen, the status line and the download link in the window.
+  for (const [width, height, smallest, scale] of [
+    [1366, 617, 14, 1], [1024, 490, 11, 1], [1920, 947, 20, 1], [1366, 617, 14, 2],
+  ]) {
+    test(`in a ${width}×${height} window of scale ${scale}: at least ${smallest} px, all in view`,
+         async () => {
+      await withPage(pageFileUrl, {viewport: {width, height}, deviceScaleFactor: scale},
+                     async (page) => {
         await page.waitForKeyWait();
         const layout = await screenLayout(page);
         assert.ok(layout.font >= smallest, JSON.stringify(layout));
