@@ -116,8 +116,9 @@ var terminalView = (function () {
   // The font size for the window, and the layout for it: the controls beside the terminal
   // where that leaves the font as large as below it and the screen within the window's
   // width, else below it. The screen is `screenWidth` by `screenHeight` now. One layout of
-  // the page tells both: below the terminal the controls leave it the width of their column
-  // and lose it the header's height above it, which is no higher than in their column.
+  // the page tells which: below the terminal the controls leave it the width of their column
+  // and lose it the header's height above it, which is no higher than in their column; a
+  // layout with them below tells how high exactly.
   function fitLayout(screenWidth, screenHeight) {
     body.classList.add('beside');
     const besideRoom = screenRoom(screenWidth, screenHeight);
@@ -131,19 +132,19 @@ var terminalView = (function () {
     for (const [beside, room] of [[true, besideRoom], [false, belowRoom]]) {
       const size = fittingFontSize(room);
       const smallest = smallestFontNow(room);
-      fitted.set(beside, {
-        room: room,
-        size: size,
-        smallest: smallest,
-        shown: quarterPoints(Math.max(size, smallest)),
-      });
+      fitted.set(beside, {room, size, smallest, shown: quarterPoints(Math.max(size, smallest))});
     }
     const side = fitted.get(true);
     const beside = side.size >= fitted.get(false).size && screenAt(side.shown).width <= side.room.width;
-    body.classList.toggle('beside', beside);
-    const chosen = fitted.get(beside);
-    if (zoom() === 1) unzoomedSize = chosen.size;
-    return {size: chosen.shown, smallest: chosen.smallest};
+    let {size, smallest} = fitted.get(beside);
+    if (!beside) {
+      body.classList.remove('beside');
+      const room = screenRoom(screenWidth, screenHeight);
+      size = fittingFontSize(room);
+      smallest = smallestFontNow(room);
+    }
+    if (zoom() === 1) unzoomedSize = size;
+    return {size: quarterPoints(Math.max(size, smallest)), smallest: smallest};
   }
 
   // Fits the font to the window again; then makes it smaller while the screen, as the
