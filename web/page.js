@@ -1,5 +1,5 @@
-// The page around the program: the two input files, the runs in the
-// terminal, the result file to download and the status line.
+// The page around the program: the two input files, the runs in the terminal, the result
+// file to download, the status line, the Enter button and copying.
 'use strict';
 
 (function () {
