@@ -33,6 +33,7 @@ add_custom_command(
           ${PROJECT_SOURCE_DIR}/web/protein-report.html
           ${PROJECT_SOURCE_DIR}/web/page.css
           ${PROJECT_SOURCE_DIR}/web/page.js
+          ${PROJECT_SOURCE_DIR}/web/terminal_view.js
           ${PROJECT_SOURCE_DIR}/examples/aminosav.txt
           ${PROJECT_SOURCE_DIR}/examples/bsa.txt
           ${PROJECT_SOURCE_DIR}/src/platform/pc_console/character_width.cc

@@ -1,7 +1,7 @@
 // Puts the page together into one HTML file that needs nothing else: the
 // page's own HTML, CSS and JavaScript, xterm.js and its CSS, the program's
-// JavaScript and WebAssembly, the sample input files, and the table of the
-// characters that the program counts two columns for. Its
+// JavaScript and WebAssembly, the sample input files, and the tables of the
+// characters that the program counts two columns and no column for. Its
 // Content-Security-Policy allows the page's own inline scripts (by their
 // hashes), inline styles and WebAssembly, and no request of any kind.
 //
@@ -69,16 +69,20 @@ const licence = read(join(xtermDir, 'LICENSE'));
 if (licence.includes('--')) fail('the licence of xterm.js would end its HTML comment');
 if (licence.match(beyondLatin1)) fail('the licence of xterm.js holds characters beyond Latin-1');
 
-// The program's wide characters, [first, last] code point ranges, from the table that its
-// console counts the columns of typed characters by: the page's terminal counts them alike.
-function wideCharacters() {
+// The program's wide characters and its characters of no width, [first, last] code point
+// ranges, from the tables that its console counts the columns of typed characters by: the
+// page's terminal counts them alike.
+function characterWidths() {
   const source = read(join(sourceDir, 'src', 'platform', 'pc_console', 'character_width.cc'));
-  const table = /kWideCharacters\[\] = \{([^;]*)\};/.exec(source);
-  if (!table) fail('character_width.cc has no table kWideCharacters');
-  const ranges = Array.from(table[1].matchAll(/\{\s*(0x[0-9A-Fa-f]+),\s*(0x[0-9A-Fa-f]+)\s*\}/g),
-                            (range) => [Number(range[1]), Number(range[2])]);
-  if (ranges.length === 0) fail('the table kWideCharacters of character_width.cc is empty');
-  return ranges;
+  const ranges = (name) => {
+    const table = new RegExp(`${name}\\[\\] = \\{([^;]*)\\};`).exec(source);
+    if (!table) fail(`character_width.cc has no table ${name}`);
+    const found = Array.from(table[1].matchAll(/\{\s*(0x[0-9A-Fa-f]+),\s*(0x[0-9A-Fa-f]+)\s*\}/g),
+                             (range) => [Number(range[1]), Number(range[2])]);
+    if (found.length === 0) fail(`the table ${name} of character_width.cc is empty`);
+    return found;
+  };
+  return {wide: ranges('kWideCharacters'), zeroWidth: ranges('kZeroWidthCharacters')};
 }
 
 const samples = {};
@@ -89,6 +93,8 @@ for (const name of ['aminosav.txt', 'bsa.txt']) {
 const scripts = {
   XTERM_JS: scriptText(scriptInLatin1(xtermScript(xtermDir)), 'xterm.js'),
   PROGRAM_JS: scriptText(scriptInLatin1(read(program)), 'the program'),
+  TERMINAL_JS: scriptText(scriptInLatin1(read(join(sourceDir, 'web', 'terminal_view.js'))),
+                          'terminal_view.js'),
   PAGE_JS: scriptText(scriptInLatin1(read(join(sourceDir, 'web', 'page.js'))), 'page.js'),
 };
 const contentSecurityPolicy = [
@@ -104,7 +110,7 @@ const pieces = {
   XTERM_CSS: styleInLatin1(read(join(xtermDir, 'css', 'xterm.css'))),
   PAGE_CSS: styleInLatin1(read(join(sourceDir, 'web', 'page.css'))),
   SAMPLE_FILES: JSON.stringify(samples),
-  WIDE_CHARACTERS: JSON.stringify(wideCharacters()),
+  CHARACTER_WIDTHS: JSON.stringify(characterWidths()),
   PROGRAM_WASM: wasm.toString('base64'),
   XTERM_LICENSE: `xterm.js ${JSON.parse(read(join(xtermDir, 'package.json'))).version}\n\n${licence}`,
   ...scripts,

@@ -1,5 +1,5 @@
-// The page around the program: the two input files, the runs in the
-// terminal, the result file to download and the status line.
+// The page around the program: the two input files, the runs in the terminal, the result
+// file to download, the status line, the Enter button and copying.
 'use strict';
 
 (function () {
@@ -20,117 +20,9 @@
   const program = new WebAssembly.Module(
       bytesOfBase64(document.getElementById('program-wasm').textContent));
 
-  const screenBox = document.getElementById('terminal');
-  const fontFamily = '"DejaVu Sans Mono", Consolas, "Liberation Mono", Menlo, monospace';
-  // The accents of capital letters need more than the default line height.
-  const lineHeight = 1.15;
-
-  // The room that the window leaves the terminal's screen, in CSS pixels, when the screen
-  // is `screenWidth` by `screenHeight` now.
-  function screenRoom(screenWidth, screenHeight) {
-    const bodyStyle = getComputedStyle(document.body);
-    const boxStyle = getComputedStyle(screenBox);
-    return {
-      width: document.body.clientWidth - parseFloat(bodyStyle.paddingLeft) -
-          parseFloat(bodyStyle.paddingRight) - parseFloat(boxStyle.paddingLeft) -
-          parseFloat(boxStyle.paddingRight),
-      // Down to the end of the status line and the download link; the footer may scroll.
-      height: Math.max(window.innerHeight - (document.querySelector('main').getBoundingClientRect()
-                                                 .bottom + window.scrollY - screenHeight),
-                       0),
-    };
-  }
-
-  // A font size in quarter points, within what stays readable.
-  function fontSizeOf(size) {
-    return Math.max(6, Math.min(40, Math.floor(size * 4) / 4));
-  }
-
-  // The font size at which the 80 columns fill the window's width without the 25 rows
-  // running below its bottom, from the font's own measures, so that the terminal is drawn
-  // at that size at once; the screen is `screenWidth` by `screenHeight` now.
-  function fittingFontSize(screenWidth, screenHeight) {
-    const probe = document.createElement('canvas').getContext('2d');
-    probe.font = '100px ' + fontFamily;
-    const measures = probe.measureText('W');
-    const pixels = window.devicePixelRatio || 1;
-    // As the terminal sizes its cells: the character's height in whole device pixels, the
-    // row's after the line height, rounded down.
-    const screenAt = function (size) {
-      const characterHeight = Math.ceil(
-          (measures.fontBoundingBoxAscent + measures.fontBoundingBoxDescent) / 100 * size * pixels);
-      return {
-        width: 80 * measures.width / 100 * size,
-        height: 25 * Math.floor(characterHeight * lineHeight) / pixels,
-      };
-    };
-    const room = screenRoom(screenWidth, screenHeight);
-    const estimate = screenAt(100);
-    let size = fontSizeOf(100 * Math.min(room.width / estimate.width,
-                                         room.height / estimate.height));
-    for (;;) {
-      const screen = screenAt(size);
-      if (size <= 6 || (screen.width <= room.width && screen.height <= room.height)) return size;
-      size -= 0.25;
-    }
-  }
-
   // The PC's screen: its columns and rows never change; the font fits them to the window.
-  const terminal = new Terminal({
-    cols: 80,
-    rows: 25,
-    scrollback: 1000,
-    fontFamily: fontFamily,
-    fontSize: fittingFontSize(0, 0),
-    lineHeight: lineHeight,
-    cursorBlink: false,
-    // For the columns of characters, below.
-    allowProposedApi: true,
-  });
-
-  // The terminal counts the columns of characters as the program does: two for the wide
-  // characters of the East Asian scripts and for emoji, one for every other, each character
-  // in cells of its own. Otherwise the program's echo and its erasing would lose their place.
-  const wideCharacters = JSON.parse(document.getElementById('wide-characters').textContent);
-  function columnsOf(codePoint) {
-    let low = 0;
-    let high = wideCharacters.length;
-    while (low < high) {
-      const middle = (low + high) >> 1;
-      if (wideCharacters[middle][1] < codePoint) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
-    return low < wideCharacters.length && wideCharacters[low][0] <= codePoint ? 2 : 1;
-  }
-  terminal.unicode.register({
-    version: 'protein-report',
-    wcwidth: columnsOf,
-    // xterm.js keeps a character's width in bits 1 and 2; bit 0 would join it to the one before.
-    charProperties: function (codePoint) { return columnsOf(codePoint) << 1; },
-  });
-  terminal.unicode.activeVersion = 'protein-report';
-  terminal.open(screenBox);
+  const terminal = terminalView.open();
   window.proteinReport = {terminal: terminal};
-
-  // Whether the screen, as the terminal has drawn it, runs past the window.
-  function overflows() {
-    const shown = screenBox.querySelector('.xterm-screen').getBoundingClientRect();
-    const room = screenRoom(shown.width, shown.height);
-    return shown.width > room.width || shown.height > room.height;
-  }
-
-  // Fits the font to the window again; then makes it smaller while the screen, as the
-  // terminal draws it, still runs past the window.
-  function fitFont() {
-    const shown = screenBox.querySelector('.xterm-screen').getBoundingClientRect();
-    const size = fittingFontSize(shown.width, shown.height);
-    if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
-    while (terminal.options.fontSize > 6 && overflows()) terminal.options.fontSize -= 0.25;
-  }
-  window.addEventListener('resize', fitFont);
 
   // The samples, chosen until the user chooses otherwise.
   const samples = new Map();
@@ -202,13 +94,30 @@
         refused.push('„' + file.name + '”');
       }
     }
+    const one = refused.length === 1;
     dropMessage.textContent = refused.length === 0 ? '' :
-        'Nem használható: ' + refused.join(', ') + '. Csak aminosav.txt és bsa.txt nevű ' +
-        'fájl húzható ide; ' + (refused.length === 1 ? 'ez' : 'ezek') + ' nem változtatott semmit.';
+        (one ? 'Nem használható: ' : 'Nem használhatók: ') + refused.join(', ') +
+        '. Csak aminosav.txt és bsa.txt nevű fájl húzható ide; ' +
+        (one ? 'ez nem változtatott' : 'ezek nem változtattak') + ' semmit.';
   });
 
   const status = document.getElementById('status');
   const download = document.getElementById('download');
+  const enterButton = document.getElementById('enter');
+  const copyMessage = document.getElementById('copy-message');
+
+  // While the program waits for Enter, a button sends it, for a screen without a keyboard.
+  function showWaiting(waiting) {
+    enterButton.hidden = !waiting;
+    document.body.classList.toggle('waiting', waiting);
+  }
+
+  // Copies `text` and says so beside the copy button.
+  function copyAndTell(text) {
+    terminalView.copyText(text).then(
+        function () { copyMessage.textContent = 'A szöveg a vágólapon.'; },
+        function () { copyMessage.textContent = 'A böngésző nem engedte a másolást.'; });
+  }
 
   // Offers the result file's bytes for download.
   function offerResultFile(file) {
@@ -280,6 +189,8 @@
     const opening = current === null;
     if (current && !current.ended) current.module.retire();
     withdrawResultFile();
+    showWaiting(false);
+    copyMessage.textContent = '';
     // Clears the screen and its scrollback, after whatever the terminal still has to show;
     // the first run has a fresh one.
     if (current) {
@@ -307,11 +218,14 @@
       },
       onKeyWait: function () {
         afterScreen(run, function () {
-          if (!run.ended) status.textContent = 'A program az Enter billentyűre vár.';
+          if (run.ended) return;
+          status.textContent = 'A program az Enter billentyűre vár.';
+          showWaiting(true);
         });
       },
       onRunEnd: function (code) {
         run.ended = true;
+        showWaiting(false);
         const result = run.module.resultFile();
         const report = run.standardOutput.trim();
         afterScreen(run, function () {
@@ -340,6 +254,16 @@
     // Tab, which the program ignores, leaves the terminal for the page's controls, as in the
     // rest of the page: the keyboard alone reaches them.
     if (event.key === 'Tab') return false;
+    // Ctrl-C and Ctrl-Insert copy the text selected on the terminal, as in today's terminal
+    // windows; without a selection Ctrl-C is the break key.
+    const copyKey = event.key === 'Insert' || event.key.toLowerCase() === 'c';
+    if (event.ctrlKey && !event.altKey && !event.metaKey && copyKey && terminal.hasSelection()) {
+      if (event.type === 'keydown') {
+        event.preventDefault();
+        copyAndTell(terminal.getSelection());
+      }
+      return false;
+    }
     // Ctrl-Break, which xterm.js gives no character for, is the break key too.
     if (event.key === 'Cancel' || (event.ctrlKey && event.code === 'Pause')) {
       if (event.type === 'keydown' && current && !current.ended) current.module.pressBreak();
@@ -349,6 +273,12 @@
   });
 
   document.getElementById('run').addEventListener('click', startRun);
+  enterButton.addEventListener('click', function () {
+    if (current && !current.ended) current.module.typeText('\r');
+  });
+  document.getElementById('copy-all').addEventListener('click', function () {
+    copyAndTell(terminalView.wholeText());
+  });
   document.getElementById('screen-reader').addEventListener('change', function (event) {
     terminal.options.screenReaderMode = event.target.checked;
   });
@@ -359,7 +289,7 @@
     // A screen that the font's measures misjudged runs past the window: it is fitted again,
     // once it has been drawn.
     setTimeout(function () {
-      if (overflows()) fitFont();
+      if (terminalView.overflows()) terminalView.fitFont();
     });
   });
 })();

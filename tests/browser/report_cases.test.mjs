@@ -2,14 +2,13 @@
 // 127.0.0.1: the terminal shows what the POSIX build shows for the same files, the result
 // file downloads with the POSIX build's bytes, and the exit code and error report agree.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {launchChromium} from './support/chromium.mjs';
-import {startPageServer} from './support/page_server.mjs';
-import {pagePath, pageFileUrl} from './support/paths.mjs';
+import {pageFileUrl} from './support/paths.mjs';
 import {pcScreenRows} from './support/pc_screen.mjs';
 import {runPosix} from './support/posix_program.mjs';
 import {ReportPage} from './support/report_page.mjs';
+import {sharedBrowserAndServer} from './support/test_browser.mjs';
 import {oneLetterPerLine, tableWithLine, tableWithLineEnds,
         tableWithNames} from './support/sample_files.mjs';
 
@@ -56,24 +55,15 @@ function posixFiles(files) {
       ([name, content]) => [name, content === null ? null : Buffer.from(content, 'latin1')]));
 }
 
-let browser;
-let server;
-before(async () => {
-  browser = await launchChromium();
-  server = await startPageServer(pagePath);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowserAndServer();
 
-for (const [origin, url] of [['file://', () => pageFileUrl], ['127.0.0.1', () => server.url]]) {
+for (const [origin, url] of [['file://', () => pageFileUrl], ['127.0.0.1', () => shared.server.url]]) {
   describe(`the page opened from ${origin}`, () => {
     for (const {name, files} of cases) {
       test(name, async () => {
         const posix = await runPosix(posixFiles(files));
         const expectedRows = pcScreenRows(posix.screen);
-        const page = await ReportPage.open(browser, url());
+        const page = await ReportPage.open(shared.browser, url());
         try {
           await page.chooseAll(files);
           await page.runAgain();

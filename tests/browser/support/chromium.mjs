@@ -25,8 +25,9 @@ export function chromiumExecutable() {
 
 // A headless Chromium with a profile of its own that nothing outside the test reaches: no
 // GPU, no shared memory, and none of its own calls home. playwright-core gives it a fresh
-// user data directory, and --no-sandbox, which it needs when run as root.
-export function launchChromium() {
+// user data directory, and --no-sandbox, which it needs when run as root. `switches`: more
+// of Chromium's own.
+export function launchChromium(switches = []) {
   return chromium.launch({
     executablePath: chromiumExecutable(),
     headless: true,
@@ -38,6 +39,7 @@ export function launchChromium() {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
+      ...switches,
     ],
   });
 }

@@ -18,9 +18,10 @@ export function parseEndStatus(text) {
 const inputOf = {'aminosav.txt': '#aminosav-input', 'bsa.txt': '#bsa-input'};
 
 export class ReportPage {
-  // Opens `url` in a context of its own; records its requests and its errors.
-  static async open(browser, url) {
-    const context = await browser.newContext({acceptDownloads: true});
+  // Opens `url` in a context of its own, made with `options` (a window's size, a phone's
+  // emulation); records its requests and its errors.
+  static async open(browser, url, options = {}) {
+    const context = await browser.newContext({acceptDownloads: true, ...options});
     const page = await context.newPage();
     page.setDefaultTimeout(kDeadline);
     const reportPage = new ReportPage(context, page);
