@@ -19,9 +19,10 @@ WINDOWS_DIR ?= build-windows
 ARM64_DIR ?= build-arm64
 ARMHF_DIR ?= build-armhf
 WEB_DIR ?= build-web
+DOS_DIR ?= build-dos
 
 .PHONY: all build run test sanitize tidy fuzz bench windows windows-build arm arm-build web \
-  web-build bench-web package clean
+  web-build bench-web dos dos-build package clean
 
 all: build
 
@@ -93,6 +94,8 @@ fuzz:
 bench: build
 	BUILD_DIR=$(BUILD_DIR) bench/run
 	$(MAKE) bench-web
+	$(MAKE) dos-build
+	@echo "DOS program: $$(stat -c %s $(DOS_DIR)/PROTEIN.COM) bytes (at most 16384)"
 
 # The browser build's cost: the page's sizes, and in headless Chromium the time to the report's
 # last line against a page that holds only the terminal widget and writes the same text into it.
@@ -149,6 +152,18 @@ web-build: $(WEB_DIR)/CMakeCache.txt node_modules/.package-lock.json
 web: build web-build
 	ctest --test-dir $(WEB_DIR) --output-on-failure -j $(JOBS)
 
+# The MS-DOS program, a .COM built with clang and ld.lld, and its tests under DOSBox, which
+# compare it with the POSIX build.
+$(DOS_DIR)/CMakeCache.txt:
+	cmake -S . -B $(DOS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/i386-dos.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
+
+dos-build: $(DOS_DIR)/CMakeCache.txt
+	cmake --build $(DOS_DIR) -j $(JOBS)
+
+dos: build dos-build
+	ctest --test-dir $(DOS_DIR) --output-on-failure -j $(JOBS)
+
 # Debian packages of the POSIX build for amd64, arm64 and armhf, a zip of the Windows build
 # with the browser's page in it, and the page under its version's name.
 package: build windows-build arm-build web-build
@@ -160,4 +175,4 @@ package: build windows-build arm-build web-build
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(ARM64_DIR) $(ARMHF_DIR) \
-	  $(WEB_DIR)
+	  $(WEB_DIR) $(DOS_DIR)

@@ -1,0 +1,59 @@
+// The start of the .COM and its interrupt handlers. DOS loads the file at offset 100h of one
+// segment, with CS, DS, ES and SS all on it and SP at its top, and jumps to its first byte.
+  .code16
+
+  .section .text.start, "ax", @progbits
+  .globl _start
+_start:
+  cld
+  // The compiler's 16-bit code addresses the stack through ESP.
+  movzwl %sp, %esp
+  // DOS does not clear the memory past the file: the program's zero-filled data lies there.
+  mov $__bss_start, %di
+  mov $__bss_end, %cx
+  sub %di, %cx
+  xor %al, %al
+  rep stosb
+  // The constructors of static objects, should any not be constant.
+  mov $__init_array_start, %si
+1:
+  cmp $__init_array_end, %si
+  jae 2f
+  calll *(%si)
+  add $4, %si
+  jmp 1b
+2:
+  calll dosMain
+  // dosMain never returns; should it, the run still ends.
+  mov $0x4cff, %ax
+  int $0x21
+
+  .text
+// int 1Bh, the BIOS's Ctrl-Break: only marks the break, which the program looks at itself.
+  .globl dosBreakKeyHandler
+dosBreakKeyHandler:
+  movb $1, %cs:dosBreakMarked
+  iret
+
+// int 24h, a critical error: notes its number (DI's low byte) and answers "fail" (AL 3), so
+// that the request fails at once, without DOS's prompt to retry.
+  .globl dosCriticalErrorHandler
+dosCriticalErrorHandler:
+  push %ax
+  mov %di, %ax
+  mov %al, %cs:dosCriticalError
+  movb $1, %cs:dosCriticalErrorSeen
+  pop %ax
+  mov $3, %al
+  iret
+
+// int 23h, the break that DOS signals during one of its requests: the run ends at once, with
+// the vectors given back first.
+  .globl dosRequestBreakHandler
+dosRequestBreakHandler:
+  mov %cs, %ax
+  mov %ax, %ds
+  mov %ax, %es
+  movzwl %sp, %esp
+  cld
+  calll dosEndOnRequestBreak
