@@ -13,3 +13,7 @@ add_custom_command(TARGET protein-report POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:protein-report>
           -DLARGEST=${PROTEIN_REPORT_DOS_LARGEST} -P ${PROJECT_SOURCE_DIR}/cmake/dos_size.cmake
   VERBATIM)
+
+# Its tests, under DOSBox.
+enable_testing()
+add_subdirectory(tests/dos)

@@ -1,0 +1,121 @@
+// FAULT.COM f n k v: stays resident and makes the n-th int 21h request of function f (all four
+// in hexadecimal) after it fail, once, in the way k says:
+//   1  DOS's error v (carry set, AX = v);
+//   2  a device failure: int 24h with the critical error v on drive C, and the request failed
+//      with error 83 when the handler answers "fail";
+//   3  a short write: only half of the bytes written (a full disk);
+//   4  a break: int 23h, as DOS signals a Ctrl-C during a request.
+// It is disarmed by the first end of a program (function 4Ch), so that it acts on the next
+// program run alone.
+  .code16
+  .section .text.start, "ax", @progbits
+  .globl _start
+_start:
+  jmp install
+
+previous: .word 0, 0
+armed: .byte 1
+function: .byte 0
+count: .word 0
+kind: .byte 0
+value: .word 0
+
+request:
+  cmpb $0, %cs:armed
+  je chain
+  cmp $0x4c, %ah
+  jne 1f
+  movb $0, %cs:armed
+  jmp chain
+1:
+  cmp %cs:function, %ah
+  jne chain
+  decw %cs:count
+  jnz chain
+  movb $0, %cs:armed
+  cmpb $1, %cs:kind
+  je error
+  cmpb $2, %cs:kind
+  je critical
+  cmpb $3, %cs:kind
+  je short
+  int $0x23
+chain:
+  ljmp *%cs:previous
+
+error:
+  mov %cs:value, %ax
+failed:
+  // The carry flag in the caller's flags, on the stack.
+  push %bp
+  mov %sp, %bp
+  orw $1, 6(%bp)
+  pop %bp
+  iret
+
+critical:
+  push %di
+  mov %cs:value, %di
+  // A disk error on drive C, in its data area, with fail, retry and ignore allowed.
+  mov $0x3e02, %ax
+  int $0x24
+  pop %di
+  cmp $3, %al
+  jne chain
+  mov $83, %ax
+  jmp failed
+
+short:
+  shr $1, %cx
+  jmp chain
+
+// A hexadecimal number from the command line at SI into AX; SI past it.
+number:
+  xor %ax, %ax
+1:
+  movb (%si), %bl
+  cmp $' ', %bl
+  jne 2f
+  inc %si
+  jmp 1b
+2:
+  movb (%si), %bl
+  sub $'0', %bl
+  jb 4f
+  cmp $9, %bl
+  jbe 3f
+  and $0xdf, %bl
+  sub $7, %bl
+  cmp $10, %bl
+  jb 4f
+  cmp $15, %bl
+  ja 4f
+3:
+  shl $4, %ax
+  or %bl, %al
+  inc %si
+  jmp 2b
+4:
+  ret
+
+install:
+  mov $0x81, %si
+  call number
+  mov %al, function
+  call number
+  mov %ax, count
+  call number
+  mov %al, kind
+  call number
+  mov %ax, value
+  mov $0x3521, %ax
+  int $0x21
+  mov %bx, previous
+  mov %es, previous+2
+  mov $0x2521, %ax
+  mov $request, %dx
+  int $0x21
+  mov $(number + 15), %dx
+  shr $4, %dx
+  mov $0x3100, %ax
+  int $0x21
