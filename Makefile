@@ -55,11 +55,15 @@ EMSCRIPTEN_SYSROOT = $(shell em-config CACHE 2>/dev/null)/sysroot
 # clang-tidy on every source file of the build, with the checks of .clang-tidy; fails on a finding.
 # The Windows sources too, once the Windows build is configured: with its commands, for Windows;
 # and the browser's once the browser build is configured, for WebAssembly, with their own headers
-# (the others have had theirs for this machine).
+# (the others have had theirs for this machine); and the DOS program's once the DOS build is
+# configured, for its 16-bit target, without the check that takes the constants of headers for
+# dynamically initialised ones there.
 tidy: $(BUILD_DIR)/CMakeCache.txt
 	git ls-files '*.cc' ':!fuzz/program_fuzzer.cc' ':!src/platform/windows/*' ':!src/windows_main.cc' \
-	  ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' | \
+	  ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' \
+	  ':!src/platform/dos/*' ':!src/dos_main.cc' ':!tests/dos/*' | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
+	git ls-files 'src/platform/dos/*_test.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	if [ -f $(WINDOWS_DIR)/compile_commands.json ]; then \
 	  git ls-files 'src/platform/windows/*.cc' src/windows_main.cc | xargs -P $(JOBS) -n 1 clang-tidy -p $(WINDOWS_DIR) \
 	    --quiet --extra-arg=--target=x86_64-w64-mingw32 \
@@ -72,6 +76,12 @@ tidy: $(BUILD_DIR)/CMakeCache.txt
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WEB_DIR) --quiet \
 	    --header-filter='/src/platform/browser/' \
 	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(EMSCRIPTEN_SYSROOT); \
+	fi
+	if [ -f $(DOS_DIR)/compile_commands.json ]; then \
+	  git ls-files 'src/platform/dos/*.cc' src/dos_main.cc ':!*_test.cc' | \
+	    xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR) --quiet --header-filter='/src/platform/dos/' \
+	    --checks=-bugprone-dynamic-static-initializers && \
+	  git ls-files 'tests/dos/*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR)/end-to-end --quiet; \
 	fi
 
 # The whole program on fuzzed input files for FUZZ_SECONDS, in FUZZ_JOBS

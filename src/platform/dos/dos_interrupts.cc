@@ -40,7 +40,7 @@ std::uint16_t ownSegment() {
 
 /// Sets a vector through DOS (function 25h), with DS for its segment.
 void setVector(std::uint8_t number, std::uint16_t segment, std::uint16_t offset) {
-  std::uint16_t ax = static_cast<std::uint16_t>(0x2500 | number);
+  auto ax = static_cast<std::uint16_t>(0x2500 | number);
   asm volatile("push %%ds\n\tmov %[segment], %%ds\n\tint $0x21\n\tpop %%ds"
                : "+a"(ax)
                : "d"(offset), [segment] "r"(segment)
@@ -55,7 +55,7 @@ void takeOverInterrupts() {
   }
   for (TakenVector& vector : taken) {
     // Function 35h: the vector in ES:BX.
-    std::uint16_t ax = static_cast<std::uint16_t>(0x3500 | vector.number);
+    auto ax = static_cast<std::uint16_t>(0x3500 | vector.number);
     std::uint16_t segment = 0;
     std::uint16_t offset = 0;
     asm volatile("push %%es\n\tint $0x21\n\tmov %%es, %[segment]\n\tpop %%es"

@@ -58,20 +58,23 @@ std::size_t strlen(const char* text) {
 }
 
 /// A pure virtual function called: never, in a program that calls none while constructing.
-[[noreturn]] void __cxa_pure_virtual() {  // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name that the compiler calls
+[[noreturn]] void __cxa_pure_virtual() {
   abort();
 }
 
 /// The destructors of static objects, which a program that ends by DOS's exit never runs.
-int __cxa_atexit(void (*)(void*), void*, void*) {  // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+int __cxa_atexit(void (* /*destructor*/)(void*), void* /*object*/, void* /*library*/) {
   return 0;
 }
 
-void* __dso_handle = nullptr;  // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+void* __dso_handle = nullptr;
 
 }  // extern "C"
 
 // The deleting destructors of classes with virtual destructors refer to these; nothing is ever
 // allocated, so nothing is ever deleted.
-void operator delete(void*) noexcept {}
-void operator delete(void*, std::size_t) noexcept {}
+void operator delete(void* /*object*/) noexcept {}
+void operator delete(void* /*object*/, std::size_t /*size*/) noexcept {}

@@ -53,7 +53,9 @@ inline void reachSegment(std::uint16_t segment) {
 
 /// The byte at `offset` in the segment that `reachSegment` chose.
 inline FarByte& farByte(std::uint16_t offset) {
-  return *reinterpret_cast<FarByte*>(static_cast<std::uintptr_t>(offset));
+  // Memory outside the program is reached by its offset alone.
+  return *reinterpret_cast<FarByte*>(  // NOLINT(performance-no-int-to-ptr)
+      static_cast<std::uintptr_t>(offset));
 }
 
 /// The 16-bit word at `offset` in that segment, low byte first.

@@ -6,6 +6,20 @@
   .globl _start
 _start:
   cld
+  // DOS gives a .COM all of its memory: it keeps its own segment only. With less than that,
+  // SP stands lower, and the stack must still have its room above the data.
+  mov $0x4a00, %ax
+  mov $0x1000, %bx
+  int $0x21
+  cmp $(__bss_end + 0x2000), %sp
+  jae 3f
+  mov $0x0900, %ax
+  mov $tooLittleMemory, %dx
+  int $0x21
+  // DOS's error number for too little memory.
+  mov $0x4c08, %ax
+  int $0x21
+3:
   // The compiler's 16-bit code addresses the stack through ESP.
   movzwl %sp, %esp
   // DOS does not clear the memory past the file: the program's zero-filled data lies there.
@@ -27,6 +41,10 @@ _start:
   // dosMain never returns; should it, the run still ends.
   mov $0x4cff, %ax
   int $0x21
+
+// "Too little memory", in code page 852, for function 09h.
+tooLittleMemory:
+  .ascii "Kev\x82s a mem\xa2ria.\r\n$"
 
   .text
 // int 1Bh, the BIOS's Ctrl-Break: only marks the break, which the program looks at itself.

@@ -120,8 +120,8 @@ std::function<void(PosixResult&)> withoutReport(int exitCode) {
   };
 }
 
-std::function<void(PosixResult&)> both(std::function<void(PosixResult&)> first,
-                                       std::function<void(PosixResult&)> second) {
+std::function<void(PosixResult&)> both(const std::function<void(PosixResult&)>& first,
+                                       const std::function<void(PosixResult&)>& second) {
   return [first, second](PosixResult& result) {
     first(result);
     second(result);

@@ -19,8 +19,8 @@ namespace {
 /// How long the whole session may take: DOSBox's start and every run, on a loaded machine.
 constexpr std::chrono::seconds kSessionTimeout{120};
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
+constexpr std::size_t kColumns = 80;
+constexpr std::size_t kRows = 25;
 constexpr std::size_t kCellBytes = 2 * kColumns * kRows;
 
 /// DOSBox's settings: no sound, no window, the machine as fast as the host lets it be.
@@ -71,9 +71,9 @@ std::string batchOf(const DosRun& run, const std::string& folder) {
 
 std::vector<std::string> DosResult::rows() const {
   std::vector<std::string> rows;
-  for (int row = 0; row < kRows; ++row) {
+  for (std::size_t row = 0; row < kRows; ++row) {
     std::string text;
-    for (int column = 0; column < kColumns; ++column) {
+    for (std::size_t column = 0; column < kColumns; ++column) {
       auto byte = static_cast<unsigned char>(cells[2 * (row * kColumns + column)]);
       text += utf8(codePage852Character(byte));
     }
