@@ -174,6 +174,9 @@ dos-build: $(DOS_DIR)/CMakeCache.txt
 dos: build dos-build
 	ctest --test-dir $(DOS_DIR) --output-on-failure -j $(JOBS)
 
+# The zip for DOS users, beside the others.
+package: dos-build
+
 # Debian packages of the POSIX build for amd64, arm64 and armhf, a zip of the Windows build
 # with the browser's page in it, and the page under its version's name.
 package: build windows-build arm-build web-build
@@ -182,6 +185,7 @@ package: build windows-build arm-build web-build
 	cd $(ARMHF_DIR) && cpack
 	cd $(WINDOWS_DIR) && cpack
 	cmake --build $(WEB_DIR) --target protein-report-versioned-page
+	cd $(DOS_DIR) && cpack
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(ARM64_DIR) $(ARMHF_DIR) \

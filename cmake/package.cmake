@@ -12,6 +12,10 @@ Its texts are Hungarian; its files are DOS code page 852 text.")
 set(CPACK_PACKAGE_CONTACT "the protein-report developers <maintainers@users.noreply.c-seed-e48a1c46.example>")
 set(CPACK_STRIP_FILES ON)
 
+if(PROTEIN_REPORT_DOS)
+  include(${CMAKE_CURRENT_LIST_DIR}/dos_package.cmake)
+  return()
+endif()
 if(EMSCRIPTEN)
   # The browser build's product is its page, kept under its version's name.
   add_custom_target(protein-report-versioned-page

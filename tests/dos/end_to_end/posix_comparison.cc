@@ -30,11 +30,25 @@ PosixResult runPosix(
   {
     TerminalSession session(directory.path(), options);
     if (session.waitForKeyWait()) {
+      // The echo of the last character typed, and where the screen stood before it: the break
+      // comes once it is shown, as the DOS run's comes once its key has been read and echoed.
+      std::string lastEcho;
+      std::size_t echoFrom = 0;
       for (const TypedKey& key : run.keys) {
         if (key.bios == kBreakKey) {
+          if (!lastEcho.empty()) {
+            session.waitForScreen(lastEcho, echoFrom);
+          }
           session.type(key.terminal);
-        } else if (!session.typeKey(key.terminal)) {
+          continue;
+        }
+        const std::size_t shown = session.screen().size();
+        if (!session.typeKey(key.terminal)) {
           break;
+        }
+        if ((key.bios & 0xFF) >= 0x20 && (key.bios & 0xFF) != 0xE0) {
+          lastEcho = key.terminal;
+          echoFrom = shown;
         }
       }
     }

@@ -2,7 +2,7 @@
 // BIOS's keyboard buffer on the timer's ticks, as many as the buffer takes. Each key is a word:
 // its scan code in the high byte, its character in the low one. The word FFFFh is a
 // Ctrl-Break, given as the BIOS gives it (the empty key in the buffer, the break flag, int 1Bh)
-// once every key before it has been read.
+// once every key before it has been read and its echo shown.
   .code16
   .section .text.start, "ax", @progbits
   .globl _start
@@ -12,6 +12,7 @@ _start:
 previous: .word 0, 0       // the timer hook found
 next: .word table          // the next key to type
 end: .word table           // past the last key
+emptyTicks: .byte 0        // the ticks for which the buffer has been empty before a break
 
 tick:
   pushf
@@ -37,13 +38,21 @@ tick:
   add $2, %si
   jmp 1b
 2:
-  // The break, once the buffer is empty.
+  // The break, once the buffer has been empty for two ticks: the program has read the keys
+  // before it and shown their echo.
   push %ds
   mov $0x40, %ax
   mov %ax, %ds
   mov 0x1a, %ax
   cmp 0x1c, %ax
-  jne 4f
+  jne 5f
+  pop %ds
+  incb emptyTicks
+  cmpb $2, emptyTicks
+  jb 3f
+  push %ds
+  mov $0x40, %ax
+  mov %ax, %ds
   orb $0x80, 0x71
   pop %ds
   xor %cx, %cx
@@ -52,8 +61,9 @@ tick:
   int $0x1b
   add $2, %si
   jmp 1b
-4:
+5:
   pop %ds
+  movb $0, emptyTicks
 3:
   mov %si, next
   pop %ds
