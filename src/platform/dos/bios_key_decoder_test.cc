@@ -11,7 +11,7 @@ namespace {
 std::string describe(const Key& key) {
   switch (key.kind) {
     case KeyKind::character:
-      return std::string(reinterpret_cast<const char*>(key.bytes), key.length);
+      return {reinterpret_cast<const char*>(key.bytes), key.length};
     case KeyKind::ignored:
       return "<";
     case KeyKind::backspace:

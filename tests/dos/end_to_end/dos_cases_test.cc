@@ -51,6 +51,8 @@ struct DosCase {
   std::function<void(PosixResult&)> deviation = {};
   /// Why DOSBox cannot give the case; empty when it can.
   std::string skipped = {};
+  /// The colours of every cell after the run: those found under the cursor, without blinking.
+  std::uint8_t colours = kStartColours;
 };
 
 /// One residue letter per line, each line ended by `lineEnd`.
@@ -215,6 +217,11 @@ std::vector<DosCase> dosCases() {
        {{"aminosav.txt", std::nullopt}},
        {},
        withoutReport(255)},
+      // The display as the program finds it: its colours taken from the cell under the
+      // cursor, blinking yellow on blue, without the blinking; a graphics mode (13h) switched
+      // to 80x25 colour text, DOSBox's grey on black.
+      {.name = "ColoursUnderTheCursorWithoutBlinking", .run = {.display = "3 9E"}, .colours = 0x1E},
+      {.name = "GraphicsModeSwitchedToText", .run = {.display = "13 0"}},
       {"ResultFileThatIsADirectory",
        {{{"eredmeny.txt", std::nullopt}}},
        {},
@@ -231,15 +238,15 @@ const std::vector<DosCase>& cases() {
 }
 
 /// Every DOS run of the table, in one DOSBox session, run once for all tests.
-const std::vector<DosResult>& dosResults() {
-  static const std::vector<DosResult> results = [] {
+const DosSession& dosSession() {
+  static const DosSession session = [] {
     std::vector<DosRun> runs;
     for (const DosCase& c : cases()) {
       runs.push_back(c.run);
     }
     return runInDosbox(runs);
   }();
-  return results;
+  return session;
 }
 
 class DosCasesTest : public ::testing::TestWithParam<DosCase> {};
@@ -253,7 +260,7 @@ TEST_P(DosCasesTest, ShowsLeavesAndEndsAsThePosixBuild) {
   while (cases()[index].name != c.name) {
     ++index;
   }
-  const DosResult& dos = dosResults()[index];
+  const DosResult& dos = dosSession().results[index];
 
   TerminalOptions options;
   options.limits = c.posixLimits;
@@ -270,7 +277,9 @@ TEST_P(DosCasesTest, ShowsLeavesAndEndsAsThePosixBuild) {
   EXPECT_EQ(dos.endKind, 0) << "not ended by function 4Ch";
   EXPECT_EQ(dos.resultFile, expected.resultFile);
   EXPECT_EQ(dos.output, expected.output);
-  EXPECT_EQ(dos.cellsNotIn(kStartColours), "");
+  EXPECT_EQ(dos.cellsNotIn(c.colours), "");
+  EXPECT_EQ(dos.videoMode, 3) << "not in 80x25 colour text";
+  EXPECT_EQ(dos.breakVector, dosSession().breakVectorBefore) << "int 1Bh not given back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DosCasesTest, ::testing::ValuesIn(cases()), CaseName());

@@ -22,6 +22,8 @@ constexpr std::chrono::seconds kSessionTimeout{120};
 constexpr std::size_t kColumns = 80;
 constexpr std::size_t kRows = 25;
 constexpr std::size_t kCellBytes = 2 * kColumns * kRows;
+/// SCREEN.BIN: the cells, then the cursor, the end, the video mode, a zero and int 1Bh.
+constexpr std::size_t kDumpBytes = kCellBytes + 10;
 
 /// DOSBox's settings: no sound, no window, the machine as fast as the host lets it be.
 constexpr const char* kConfiguration =
@@ -59,12 +61,38 @@ std::string batchOf(const DosRun& run, const std::string& folder) {
   if (!run.keys.empty()) {
     batch += "..\\FEED.COM\r\n";
   }
+  if (!run.display.empty()) {
+    batch += "..\\SETUP.COM " + run.display + "\r\n";
+  }
   if (!run.fault.empty()) {
     batch += "..\\FAULT.COM " + run.fault + "\r\n";
   }
   batch += run.outputRedirected ? "..\\PROTEIN.COM > OUT.TXT\r\n" : "..\\PROTEIN.COM\r\n";
   batch += "..\\SCREEN.COM\r\ncd ..\r\n";
   return batch;
+}
+
+/// The screen and the end that SCREEN.COM found in a folder.
+DosResult dumpOf(const TestDirectory& session, const std::string& prefix,
+                 const ChildProcess& dosbox) {
+  std::optional<std::string> dump = fileIfThere(session, prefix + "SCREEN.BIN");
+  if (!dump || dump->size() != kDumpBytes) {
+    throw std::runtime_error(prefix + " holds no screen; DOSBox wrote: " + dosbox.output() +
+                             dosbox.errorOutput());
+  }
+  auto byteAt = [&](std::size_t index) {
+    return static_cast<unsigned char>((*dump)[kCellBytes + index]);
+  };
+  DosResult result;
+  result.cells = dump->substr(0, kCellBytes);
+  result.column = byteAt(0);
+  result.row = byteAt(1);
+  result.exitCode = byteAt(2);
+  result.endKind = byteAt(3);
+  result.videoMode = byteAt(4);
+  result.breakVector = static_cast<std::uint32_t>(byteAt(6) | (byteAt(7) << 8) | (byteAt(8) << 16) |
+                                                  (byteAt(9) << 24));
+  return result;
 }
 
 }  // namespace
@@ -95,14 +123,16 @@ std::string DosResult::cellsNotIn(std::uint8_t colours) const {
   return differing;
 }
 
-std::vector<DosResult> runInDosbox(const std::vector<DosRun>& runs) {
+DosSession runInDosbox(const std::vector<DosRun>& runs) {
   TestDirectory session;
-  for (const char* tool : {"SCREEN.COM", "FEED.COM", "FAULT.COM"}) {
+  for (const char* tool : {"SCREEN.COM", "FEED.COM", "FAULT.COM", "SETUP.COM"}) {
     session.writeFile(tool, readWholeFile(std::string(PROTEIN_REPORT_DOS_TOOLS_DIR "/") + tool));
   }
   session.writeFile("PROTEIN.COM", readWholeFile(PROTEIN_REPORT_COM));
   session.writeFile("dosbox.conf", kConfiguration);
-  std::string batch = "@echo off\r\n";
+  // The vectors as DOSBox has them, before any run.
+  session.makeDirectory("BEFORE");
+  std::string batch = "@echo off\r\ncd BEFORE\r\n..\\SCREEN.COM\r\ncd ..\r\n";
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const DosRun& run = runs[i];
     const std::string folder = folderOf(i);
@@ -154,26 +184,17 @@ std::vector<DosResult> runInDosbox(const std::vector<DosRun>& runs) {
                              dosbox.errorOutput());
   }
 
-  std::vector<DosResult> results;
+  DosSession done;
+  done.breakVectorBefore = dumpOf(session, "BEFORE/", dosbox).breakVector;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const std::string prefix = folderOf(i) + "/";
-    DosResult result;
-    std::optional<std::string> dump = fileIfThere(session, prefix + "SCREEN.BIN");
-    if (!dump || dump->size() != kCellBytes + 4) {
-      throw std::runtime_error("run " + prefix + " left no screen; DOSBox wrote: " +
-                               dosbox.output() + dosbox.errorOutput());
-    }
-    result.cells = dump->substr(0, kCellBytes);
-    result.column = static_cast<unsigned char>((*dump)[kCellBytes]);
-    result.row = static_cast<unsigned char>((*dump)[kCellBytes + 1]);
-    result.exitCode = static_cast<unsigned char>((*dump)[kCellBytes + 2]);
-    result.endKind = static_cast<unsigned char>((*dump)[kCellBytes + 3]);
+    DosResult result = dumpOf(session, prefix, dosbox);
     result.resultFile = fileIfThere(session, prefix + "EREDMENY.TXT");
     if (!result.resultFile) {
       result.resultFile = fileIfThere(session, prefix + "eredmeny.txt");
     }
     result.output = fileIfThere(session, prefix + "OUT.TXT").value_or("");
-    results.push_back(std::move(result));
+    done.results.push_back(std::move(result));
   }
-  return results;
+  return done;
 }

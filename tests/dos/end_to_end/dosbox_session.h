@@ -30,16 +30,19 @@ struct DosRun {
   std::vector<std::pair<std::string, std::optional<std::string>>> files = {};
   std::vector<TypedKey> keys = {kEnter};  ///< typed in order from the start on
   std::string fault = {};                 ///< FAULT.COM's arguments; empty for none
-  bool outputRedirected = false;          ///< standard output to OUT.TXT
+  bool outputRedirected = false;  ///< standard output to OUT.TXT
+  std::string display = {};       ///< SETUP.COM's arguments, video mode and colours; empty: none
 };
 
 /// What one run left.
 struct DosResult {
-  std::string cells;  ///< the 80x25 text page: a character and its colours for each cell
-  int column = -1;    ///< the cursor's column
-  int row = -1;       ///< and row
-  int exitCode = -1;  ///< as DOS gives it to the next program
-  int endKind = -1;   ///< 0 for an end by function 4Ch
+  std::string cells;   ///< the 80x25 text page: a character and its colours for each cell
+  int column = -1;     ///< the cursor's column
+  int row = -1;        ///< and row
+  int exitCode = -1;   ///< as DOS gives it to the next program
+  int endKind = -1;    ///< 0 for an end by function 4Ch
+  int videoMode = -1;  ///< the BIOS's video mode after the run
+  std::uint32_t breakVector = 0;          ///< int 1Bh after the run: its segment and offset
   std::optional<std::string> resultFile;  ///< EREDMENY.TXT's bytes, if it is there
   std::string output;                     ///< OUT.TXT, standard output, when redirected
 
@@ -50,6 +53,12 @@ struct DosResult {
   std::string cellsNotIn(std::uint8_t colours) const;
 };
 
+/// What a DOSBox session left.
+struct DosSession {
+  std::uint32_t breakVectorBefore = 0;  ///< int 1Bh before the first run
+  std::vector<DosResult> results;       ///< of each run, in order
+};
+
 /// Runs every run in one DOSBox session, in order, and gives what each left; fails the test by
 /// exception when DOSBox does not end in time or a run left no screen.
-std::vector<DosResult> runInDosbox(const std::vector<DosRun>& runs);
+DosSession runInDosbox(const std::vector<DosRun>& runs);

@@ -69,44 +69,15 @@ short:
   shr $1, %cx
   jmp chain
 
-// A hexadecimal number from the command line at SI into AX; SI past it.
-number:
-  xor %ax, %ax
-1:
-  movb (%si), %bl
-  cmp $' ', %bl
-  jne 2f
-  inc %si
-  jmp 1b
-2:
-  movb (%si), %bl
-  sub $'0', %bl
-  jb 4f
-  cmp $9, %bl
-  jbe 3f
-  and $0xdf, %bl
-  sub $7, %bl
-  cmp $10, %bl
-  jb 4f
-  cmp $15, %bl
-  ja 4f
-3:
-  shl $4, %ax
-  or %bl, %al
-  inc %si
-  jmp 2b
-4:
-  ret
-
 install:
   mov $0x81, %si
-  call number
+  call readHexNumber
   mov %al, function
-  call number
+  call readHexNumber
   mov %ax, count
-  call number
+  call readHexNumber
   mov %al, kind
-  call number
+  call readHexNumber
   mov %ax, value
   mov $0x3521, %ax
   int $0x21
@@ -115,7 +86,7 @@ install:
   mov $0x2521, %ax
   mov $request, %dx
   int $0x21
-  mov $(number + 15), %dx
+  mov $(install + 15), %dx
   shr $4, %dx
   mov $0x3100, %ax
   int $0x21

@@ -1,8 +1,9 @@
 // SCREEN.COM: run right after the program under test, it writes SCREEN.BIN in the current
 // directory: the 4000 bytes of the 80x25 text page at B800h (character, colours), the
-// cursor's column and row, and the exit code and the kind of end of the program before it
-// (int 21h function 4Dh). Then it throws away keys left in the BIOS's keyboard buffer, so
-// that the next case starts with none.
+// cursor's column and row, the exit code and the kind of end of the program before it
+// (int 21h function 4Dh), the video mode, a zero byte and the int 1Bh vector (offset,
+// segment). Then it throws away keys left in the BIOS's keyboard buffer, so that the next
+// case starts with none.
   .code16
   .section .text.start, "ax", @progbits
   .globl _start
@@ -21,6 +22,15 @@ _start:
   sti
   pop %ds
   mov %ax, cursor
+  mov $0x0f00, %ax
+  int $0x10
+  mov %al, mode
+  push %es
+  mov $0x351b, %ax
+  int $0x21
+  mov %bx, breakVector
+  mov %es, breakVector+2
+  pop %es
   // Create SCREEN.BIN.
   mov $0x3c00, %ax
   xor %cx, %cx
@@ -39,7 +49,7 @@ _start:
   pop %ds
   jc fail
   mov $0x4000, %ax
-  mov $4, %cx
+  mov $10, %cx
   mov $cursor, %dx
   int $0x21
   jc fail
@@ -54,3 +64,5 @@ fail:
 name: .asciz "SCREEN.BIN"
 cursor: .word 0
 ending: .word 0
+mode: .byte 0, 0
+breakVector: .word 0, 0
