@@ -140,6 +140,10 @@ std::vector<DosCase> dosCases() {
       {"SampleFiles", {}},
       {"NoTableFile", {{{"aminosav.txt", std::nullopt}}}},
       {"NoProteinFile", {{{"bsa.txt", std::nullopt}}}},
+      // An existing result file is emptied, also by a run that stops at its first input file;
+      // on DOSBox's folders it keeps its lower-case name.
+      {"ExistingResultFileEmptied",
+       {{{"eredmeny.txt", std::string(1000, 'x')}, {"aminosav.txt", std::nullopt}}}},
       {"EmptySequence", {{{"bsa.txt", ""}}}},
       // Line 2 from 0 is the carbon count of the first amino acid.
       {"CountLine12x", {{{"aminosav.txt", sampleTableWithLine(2, "12x")}}}},
