@@ -4,27 +4,7 @@
 
 #include <string>
 
-namespace {
-
-/// A key written short: a character as its byte, "<" for ignored, "B" for backspace, "E" for
-/// enter.
-std::string describe(const Key& key) {
-  switch (key.kind) {
-    case KeyKind::character:
-      return {reinterpret_cast<const char*>(key.bytes), key.length};
-    case KeyKind::ignored:
-      return "<";
-    case KeyKind::backspace:
-      return "B";
-    case KeyKind::enter:
-      return "E";
-    case KeyKind::endOfInput:
-      return "$";
-  }
-  return "?";
-}
-
-}  // namespace
+#include "support/key_description.h"
 
 TEST(KeyFromBios, TellsCharactersEditingKeysAndKeysWithoutACharacterApart) {
   struct Case {
