@@ -33,6 +33,10 @@ const TypedKey kGreyUp = {0x48E0, "\x1B[A"};
 const TypedKey kBackspace = {0x0E08, "\x7F"};
 /// Ctrl-Break on DOS; Ctrl-C, the break key of the terminal.
 const TypedKey kBreak = {kBreakKey, "\x03"};
+/// Ctrl-C and Ctrl-Z: keys of no character to the DOS program, which reads the BIOS's keyboard
+/// (its break is Ctrl-Break); not typed on the terminal, where Ctrl-C is the break.
+const TypedKey kControlC = {0x2E03, ""};
+const TypedKey kControlZ = {0x2C1A, ""};
 
 /// A letter key, as both keyboards type it.
 TypedKey letter(char c) {
@@ -179,6 +183,8 @@ std::vector<DosCase> dosCases() {
         {letter('a'), letter('b'), kBackspace, kF1, kUp, kGreyUp, letter('c'), kBackspace,
          kBackspace, kBackspace, letter('d'), kEnter}}},
       {"KeepsAtMost126TypedCharacters", {{}, longLine}},
+      {"IgnoresControlCAndControlZ",
+       {{}, {letter('a'), kControlC, kControlZ, letter('b'), kEnter}}},
       // The break at the final wait: "^C" after the echo, 255, the result file complete.
       {"BreakAtTheFinalWait", {{}, {letter('x'), letter('y'), kBreak}}},
       // The error report to standard output, which `PROTEIN > OUT.TXT` catches.

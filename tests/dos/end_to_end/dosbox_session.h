@@ -30,8 +30,8 @@ struct DosRun {
   std::vector<std::pair<std::string, std::optional<std::string>>> files = {};
   std::vector<TypedKey> keys = {kEnter};  ///< typed in order from the start on
   std::string fault = {};                 ///< FAULT.COM's arguments; empty for none
-  bool outputRedirected = false;  ///< standard output to OUT.TXT
-  std::string display = {};       ///< SETUP.COM's arguments, video mode and colours; empty: none
+  bool outputRedirected = false;          ///< standard output to OUT.TXT
+  std::string display = {};  ///< SETUP.COM's arguments, video mode and colours; empty: none
 };
 
 /// What one run left.
