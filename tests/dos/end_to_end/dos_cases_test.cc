@@ -1,8 +1,11 @@
 // The DOS program under DOSBox on a table of cases, all run in one DOSBox session, each
 // compared with the POSIX build run on the same files and keys on an 80x25 pseudo-terminal:
 // the screen's characters, the cursor, the exit code, the result file's bytes and the error
-// report. The POSIX build has no colours, so every DOS cell must hold the colours that DOSBox's
-// screen had at the start. Where DOS goes its own way, as it may, the case says how.
+// report. The DOS screen's bytes are its own code page 852 glyphs, compared with the
+// terminal's characters for them. The POSIX build has no colours, so every DOS cell must hold
+// the colours that the program found under the cursor, and the video mode and the int 1Bh
+// vector must be as the program found them. Where DOS goes its own way, as it may, the case
+// says how; a case that DOSBox cannot give is skipped with its reason.
 
 #include <sys/resource.h>
 
@@ -232,13 +235,10 @@ std::vector<DosCase> dosCases() {
       // to 80x25 colour text, DOSBox's grey on black.
       {.name = "ColoursUnderTheCursorWithoutBlinking", .run = {.display = "3 9E"}, .colours = 0x1E},
       {.name = "GraphicsModeSwitchedToText", .run = {.display = "13 0"}},
-      {"ResultFileThatIsADirectory",
-       {{{"eredmeny.txt", std::nullopt}}},
-       {},
-       {},
-       {},
-       "DOSBox 0.74 gives error 2, not 5, for a create over a directory; ReadOnlyResultFile "
-       "stands in"},
+      {.name = "ResultFileThatIsADirectory",
+       .skipped =
+           "DOSBox 0.74 gives error 2, not 5, for a create over a directory; ReadOnlyResultFile "
+           "stands in"},
   };
 }
 
