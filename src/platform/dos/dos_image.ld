@@ -30,4 +30,4 @@ SECTIONS
 }
 
 /* The stack grows down from the segment's top: at least 8 KB of it above the data. */
-ASSERT(__bss_end <= 0x10000 - 0x2000, "the program leaves too little room for its stack")
+ASSERT(__bss_end < 0x10000 - 0x2000, "the program leaves too little room for its stack")
