@@ -6,13 +6,12 @@
   .globl _start
 _start:
   cld
-  // DOS gives a .COM all of its memory: it keeps its own segment only. With less than that,
-  // SP stands lower, and the stack must still have its room above the data.
+  // DOS gives a .COM all of its memory: it keeps its own 64 KB segment only, and stops when
+  // it has less than that, since its stack grows down from the segment's top.
   mov $0x4a00, %ax
   mov $0x1000, %bx
   int $0x21
-  cmp $(__bss_end + 0x2000), %sp
-  jae 3f
+  jnc 3f
   mov $0x0900, %ax
   mov $tooLittleMemory, %dx
   int $0x21

@@ -60,6 +60,9 @@ struct DosCase {
   std::string skipped = {};
   /// The colours of every cell after the run: those found under the cursor, without blinking.
   std::uint8_t colours = kStartColours;
+  /// For a run that the POSIX build has nothing like: what it must have left, in place of the
+  /// comparison.
+  std::function<void(const DosResult&)> alone = {};
 };
 
 /// One residue letter per line, each line ended by `lineEnd`.
@@ -235,6 +238,18 @@ std::vector<DosCase> dosCases() {
       // to 80x25 colour text, DOSBox's grey on black.
       {.name = "ColoursUnderTheCursorWithoutBlinking", .run = {.display = "3 9E"}, .colours = 0x1E},
       {.name = "GraphicsModeSwitchedToText", .run = {.display = "13 0"}},
+      // Less than the program's 64 KB segment free: it stops before it does anything, with
+      // DOS's number for too little memory. The last run, as the memory stays held.
+      {.name = "TooLittleMemory",
+       .run = {.freeMemory = "A00"},
+       .alone =
+           [](const DosResult& dos) {
+             EXPECT_EQ(dos.exitCode, 8);
+             EXPECT_EQ(dos.resultFile, std::nullopt);
+             ASSERT_GT(dos.row, 0);
+             EXPECT_EQ(dos.rows()[static_cast<std::size_t>(dos.row - 1)],
+                       "Kev\xC3\xA9s a mem\xC3\xB3ria.");
+           }},
       {.name = "ResultFileThatIsADirectory",
        .skipped =
            "DOSBox 0.74 gives error 2, not 5, for a create over a directory; ReadOnlyResultFile "
@@ -271,6 +286,10 @@ TEST_P(DosCasesTest, ShowsLeavesAndEndsAsThePosixBuild) {
     ++index;
   }
   const DosResult& dos = dosSession().results[index];
+  if (c.alone) {
+    c.alone(dos);
+    return;
+  }
 
   TerminalOptions options;
   options.limits = c.posixLimits;

@@ -64,6 +64,9 @@ std::string batchOf(const DosRun& run, const std::string& folder) {
   if (!run.display.empty()) {
     batch += "..\\SETUP.COM " + run.display + "\r\n";
   }
+  if (!run.freeMemory.empty()) {
+    batch += "..\\HOLD.COM " + run.freeMemory + "\r\n";
+  }
   if (!run.fault.empty()) {
     batch += "..\\FAULT.COM " + run.fault + "\r\n";
   }
@@ -125,7 +128,7 @@ std::string DosResult::cellsNotIn(std::uint8_t colours) const {
 
 DosSession runInDosbox(const std::vector<DosRun>& runs) {
   TestDirectory session;
-  for (const char* tool : {"SCREEN.COM", "FEED.COM", "FAULT.COM", "SETUP.COM"}) {
+  for (const char* tool : {"SCREEN.COM", "FEED.COM", "FAULT.COM", "SETUP.COM", "HOLD.COM"}) {
     session.writeFile(tool, readWholeFile(std::string(PROTEIN_REPORT_DOS_TOOLS_DIR "/") + tool));
   }
   session.writeFile("PROTEIN.COM", readWholeFile(PROTEIN_REPORT_COM));

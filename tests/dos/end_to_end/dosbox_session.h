@@ -32,6 +32,9 @@ struct DosRun {
   std::string fault = {};                 ///< FAULT.COM's arguments; empty for none
   bool outputRedirected = false;          ///< standard output to OUT.TXT
   std::string display = {};  ///< SETUP.COM's arguments, video mode and colours; empty: none
+  /// HOLD.COM's argument, the paragraphs left free for the program; empty for all. The memory
+  /// stays held for the runs after it.
+  std::string freeMemory = {};
 };
 
 /// What one run left.
