@@ -1,11 +1,14 @@
 #include "platform/dos/dos_interrupts.h"
 
+#include <iterator>
+
 #include "platform/dos/real_mode_calls.h"
 
 extern "C" {
 volatile std::uint8_t dosBreakMarked;
 volatile std::uint8_t dosCriticalErrorSeen;
 volatile std::uint8_t dosCriticalError;
+std::uint16_t dosFoundVectors[3][2];
 
 void dosBreakKeyHandler();
 void dosRequestBreakHandler();
@@ -15,18 +18,17 @@ void dosCriticalErrorHandler();
 
 namespace {
 
-/// One vector that the program takes over, and what it held before.
+/// One vector that the program takes over; what it held before is in `dosFoundVectors`.
 struct TakenVector {
-  std::uint8_t number;    ///< the interrupt
-  void (*handler)();      ///< the program's handler, in its segment
-  std::uint16_t offset;   ///< the vector found: its offset
-  std::uint16_t segment;  ///< and its segment
+  std::uint8_t number;  ///< the interrupt
+  void (*handler)();    ///< the program's handler, in its segment
 };
 
-TakenVector taken[] = {
-    {0x1B, dosBreakKeyHandler, 0, 0},
-    {0x23, dosRequestBreakHandler, 0, 0},
-    {0x24, dosCriticalErrorHandler, 0, 0},
+/// In the order of `dosFoundVectors`.
+constexpr TakenVector kTaken[] = {
+    {0x1B, dosBreakKeyHandler},
+    {0x23, dosRequestBreakHandler},
+    {0x24, dosCriticalErrorHandler},
 };
 
 bool takenOver = false;
@@ -53,20 +55,20 @@ void takeOverInterrupts() {
   if (takenOver) {
     return;
   }
-  for (TakenVector& vector : taken) {
+  for (std::size_t i = 0; i < std::size(kTaken); ++i) {
     // Function 35h: the vector in ES:BX.
-    auto ax = static_cast<std::uint16_t>(0x3500 | vector.number);
+    auto ax = static_cast<std::uint16_t>(0x3500 | kTaken[i].number);
     std::uint16_t segment = 0;
     std::uint16_t offset = 0;
     asm volatile("push %%es\n\tint $0x21\n\tmov %%es, %[segment]\n\tpop %%es"
                  : "+a"(ax), "=b"(offset), [segment] "=r"(segment)
                  :
                  : "memory");
-    vector.offset = offset;
-    vector.segment = segment;
+    dosFoundVectors[i][0] = offset;
+    dosFoundVectors[i][1] = segment;
   }
   takenOver = true;
-  for (const TakenVector& vector : taken) {
+  for (const TakenVector& vector : kTaken) {
     setVector(vector.number, ownSegment(), offsetOf(reinterpret_cast<const void*>(vector.handler)));
   }
 }
@@ -76,8 +78,8 @@ void giveBackInterrupts() {
     return;
   }
   takenOver = false;
-  for (const TakenVector& vector : taken) {
-    setVector(vector.number, vector.segment, vector.offset);
+  for (std::size_t i = 0; i < std::size(kTaken); ++i) {
+    setVector(kTaken[i].number, dosFoundVectors[i][1], dosFoundVectors[i][0]);
   }
 }
 

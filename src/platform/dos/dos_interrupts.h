@@ -13,6 +13,8 @@ extern volatile std::uint8_t dosBreakMarked;
 extern volatile std::uint8_t dosCriticalErrorSeen;
 /// The number of the last critical error (0 write-protected disk, 2 drive not ready, ...).
 extern volatile std::uint8_t dosCriticalError;
+/// The vectors found at the start, offset and segment: int 1Bh, 23h and 24h.
+extern std::uint16_t dosFoundVectors[3][2];
 }
 
 /// Puts the program's handlers in place, noting the vectors found. Only once.

@@ -53,7 +53,10 @@ dosBreakKeyHandler:
   iret
 
 // int 24h, a critical error: notes its number (DI's low byte) and answers "fail" (AL 3), so
-// that the request fails at once, without DOS's prompt to retry.
+// that the request fails at once, without DOS's prompt to retry. Where DOS allows no "fail"
+// (AH bit 3 clear) it ends the run itself on "abort" (AL 2) and gives back int 23h and 24h, not
+// int 1Bh: that one is put back here first, straight into the vector table, where a handler of
+// int 24h may not ask DOS.
   .globl dosCriticalErrorHandler
 dosCriticalErrorHandler:
   push %ax
@@ -61,7 +64,25 @@ dosCriticalErrorHandler:
   mov %al, %cs:dosCriticalError
   movb $1, %cs:dosCriticalErrorSeen
   pop %ax
+  test $0x08, %ah
+  jz 1f
   mov $3, %al
+  iret
+1:
+  push %ds
+  push %ax
+  xor %ax, %ax
+  mov %ax, %ds
+  pushf
+  cli
+  mov %cs:dosFoundVectors, %ax
+  mov %ax, 0x1b * 4
+  mov %cs:dosFoundVectors + 2, %ax
+  mov %ax, 0x1b * 4 + 2
+  popf
+  pop %ax
+  pop %ds
+  mov $2, %al
   iret
 
 // int 23h, the break that DOS signals during one of its requests: the run ends at once, with

@@ -132,6 +132,21 @@ std::function<void(PosixResult&)> withoutReport(int exitCode) {
   };
 }
 
+/// The error report gone from the screen, the cursor where it would have begun, and the exit
+/// code `exitCode`: a run ended by DOS at the step that fails.
+std::function<void(PosixResult&)> endedAtTheReport(int exitCode) {
+  return [exitCode](PosixResult& result) {
+    for (std::size_t row = 0; row < result.rows.size(); ++row) {
+      if (result.rows[row].starts_with("Runtime error ")) {
+        result.rows[row].clear();
+        result.row = static_cast<int>(row);
+        result.column = 0;
+      }
+    }
+    result.exitCode = exitCode;
+  };
+}
+
 std::function<void(PosixResult&)> both(const std::function<void(PosixResult&)>& first,
                                        const std::function<void(PosixResult&)>& second) {
   return [first, second](PosixResult& result) {
@@ -225,6 +240,14 @@ std::vector<DosCase> dosCases() {
        {},
        {{RLIMIT_FSIZE, 100}},
        both(reportNumber("101", "150", 150), resultFileCut(0))},
+      // A device failure opening bsa.txt where DOS allows only "abort": DOS ends the run
+      // itself (the tool, with exit code 0), and the program has put back int 1Bh, which DOS
+      // does not, before it answered; nothing more is shown.
+      {"DeviceFailureThatOnlyAborts",
+       {{}, {kEnter}, "3D 2 5 2"},
+       {{"bsa.txt", std::nullopt}},
+       {},
+       endedAtTheReport(0)},
       // DOS's break during the first read of aminosav.txt: 255 at once, no report of the
       // program's own, the screen cleared and the result file empty, as when the POSIX build
       // finds no aminosav.txt, less its report.

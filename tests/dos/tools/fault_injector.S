@@ -4,7 +4,9 @@
 //   2  a device failure: int 24h with the critical error v on drive C, and the request failed
 //      with error 83 when the handler answers "fail";
 //   3  a short write: only half of the bytes written (a full disk);
-//   4  a break: int 23h, as DOS signals a Ctrl-C during a request.
+//   4  a break: int 23h, as DOS signals a Ctrl-C during a request;
+//   5  a device failure that allows no "fail", only "abort": int 24h as for 2, and the program
+//      ended on "abort" as DOS ends it (here by function 4Ch, with exit code 0).
 // It is disarmed by the first end of a program (function 4Ch), so that it acts on the next
 // program run alone.
   .code16
@@ -39,6 +41,8 @@ request:
   je critical
   cmpb $3, %cs:kind
   je short
+  cmpb $5, %cs:kind
+  je abortOnly
   int $0x23
 chain:
   ljmp *%cs:previous
@@ -64,6 +68,18 @@ critical:
   jne chain
   mov $83, %ax
   jmp failed
+
+abortOnly:
+  push %di
+  mov %cs:value, %di
+  // A disk error on drive C with retry and ignore allowed, but not fail.
+  mov $0x3202, %ax
+  int $0x24
+  pop %di
+  cmp $2, %al
+  jne chain
+  mov $0x4c00, %ax
+  int $0x21
 
 short:
   shr $1, %cx
