@@ -22,7 +22,7 @@ WEB_DIR ?= build-web
 DOS_DIR ?= build-dos
 
 .PHONY: all build run test sanitize tidy fuzz bench windows windows-build arm arm-build web \
-  web-build bench-web dos dos-build package clean
+  web-build bench-web package clean
 
 all: build
 
@@ -164,6 +164,8 @@ web: build web-build
 
 # The MS-DOS program, a .COM built with clang and ld.lld, and its tests under DOSBox, which
 # compare it with the POSIX build.
+.PHONY: dos dos-build dos-package
+
 $(DOS_DIR)/CMakeCache.txt:
 	cmake -S . -B $(DOS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/i386-dos.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
@@ -174,8 +176,11 @@ dos-build: $(DOS_DIR)/CMakeCache.txt
 dos: build dos-build
 	ctest --test-dir $(DOS_DIR) --output-on-failure -j $(JOBS)
 
-# The zip for DOS users, beside the others.
-package: dos-build
+# The zip for DOS users, made with the other packages.
+package: dos-package
+
+dos-package: dos-build
+	cd $(DOS_DIR) && cpack
 
 # Debian packages of the POSIX build for amd64, arm64 and armhf, a zip of the Windows build
 # with the browser's page in it, and the page under its version's name.
@@ -185,7 +190,6 @@ package: build windows-build arm-build web-build
 	cd $(ARMHF_DIR) && cpack
 	cd $(WINDOWS_DIR) && cpack
 	cmake --build $(WEB_DIR) --target protein-report-versioned-page
-	cd $(DOS_DIR) && cpack
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(ARM64_DIR) $(ARMHF_DIR) \
