@@ -2,7 +2,8 @@
 # built, run on the sample data and tested (build, run, test); the Windows
 # program cross-built and tested under wine (windows); the ARM programs
 # cross-built and tested under qemu (arm); the browser's page built and tested
-# under node and in headless Chromium (web); the packages (package); the
+# under node and in headless Chromium (web); the MS-DOS program built with
+# clang and tested under DOSBox (dos); the packages (package); the
 # developers' checks, which CI runs too (sanitize, tidy, fuzz); and the
 # benchmarks (bench, bench-web).
 BUILD_DIR ?= build
@@ -104,8 +105,6 @@ fuzz:
 bench: build
 	BUILD_DIR=$(BUILD_DIR) bench/run
 	$(MAKE) bench-web
-	$(MAKE) dos-build
-	@echo "DOS program: $$(stat -c %s $(DOS_DIR)/PROTEIN.COM) bytes (at most 16384)"
 
 # The browser build's cost: the page's sizes, and in headless Chromium the time to the report's
 # last line against a page that holds only the terminal widget and writes the same text into it.
@@ -164,7 +163,7 @@ web: build web-build
 
 # The MS-DOS program, a .COM built with clang and ld.lld, and its tests under DOSBox, which
 # compare it with the POSIX build.
-.PHONY: dos dos-build dos-package
+.PHONY: dos dos-build dos-package bench-dos
 
 $(DOS_DIR)/CMakeCache.txt:
 	cmake -S . -B $(DOS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/i386-dos.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
@@ -175,6 +174,12 @@ dos-build: $(DOS_DIR)/CMakeCache.txt
 
 dos: build dos-build
 	ctest --test-dir $(DOS_DIR) --output-on-failure -j $(JOBS)
+
+# The DOS program's size, with the other benchmarks.
+bench: bench-dos
+
+bench-dos: dos-build
+	@echo "DOS program: $$(stat -c %s $(DOS_DIR)/PROTEIN.COM) bytes (at most 16384)"
 
 # The zip for DOS users, made with the other packages.
 package: dos-package
