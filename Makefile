@@ -2,7 +2,8 @@
 # built and tested (build, test), and built alone and run on the sample data (run); the Windows
 # program cross-built and tested under wine (windows); the ARM programs
 # cross-built and tested under qemu (arm); the browser's page built and tested
-# under node and in headless Chromium (web); the packages (package, package-deb) and the check
+# under node and in headless Chromium (web); the MS-DOS program built with
+# clang and tested under DOSBox (dos); the packages (package, package-deb) and the check
 # that they are made the same every time (reproducible); the
 # developers' checks, which CI runs too (sanitize, tidy, fuzz); and the
 # benchmarks (bench, bench-web).
@@ -21,6 +22,7 @@ WINDOWS_DIR ?= build-windows
 ARM64_DIR ?= build-arm64
 ARMHF_DIR ?= build-armhf
 WEB_DIR ?= build-web
+DOS_DIR ?= build-dos
 
 .PHONY: all build run test sanitize tidy fuzz bench windows windows-build arm arm-build web \
   web-build bench-web package package-deb reproducible clean
@@ -63,11 +65,15 @@ EMSCRIPTEN_SYSROOT = $(shell em-config CACHE 2>/dev/null)/sysroot
 # clang-tidy on every source file of the build, with the checks of .clang-tidy; fails on a finding.
 # The Windows sources too, once the Windows build is configured: with its commands, for Windows;
 # and the browser's once the browser build is configured, for WebAssembly, with their own headers
-# (the others have had theirs for this machine).
+# (the others have had theirs for this machine); and the DOS program's once the DOS build is
+# configured, for its 16-bit target, without the check that takes the constants of headers for
+# dynamically initialised ones there.
 tidy: $(BUILD_DIR)/CMakeCache.txt
 	git ls-files '*.cc' ':!fuzz/program_fuzzer.cc' ':!src/platform/windows/*' ':!src/windows_main.cc' \
-	  ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' | \
+	  ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' \
+	  ':!src/platform/dos/*' ':!src/dos_main.cc' ':!tests/dos/*' | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
+	git ls-files 'src/platform/dos/*_test.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	if [ -f $(WINDOWS_DIR)/compile_commands.json ]; then \
 	  git ls-files 'src/platform/windows/*.cc' src/windows_main.cc | xargs -P $(JOBS) -n 1 clang-tidy -p $(WINDOWS_DIR) \
 	    --quiet --extra-arg=--target=x86_64-w64-mingw32 \
@@ -80,6 +86,12 @@ tidy: $(BUILD_DIR)/CMakeCache.txt
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WEB_DIR) --quiet \
 	    --header-filter='/src/platform/browser/' \
 	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(EMSCRIPTEN_SYSROOT); \
+	fi
+	if [ -f $(DOS_DIR)/compile_commands.json ]; then \
+	  git ls-files 'src/platform/dos/*.cc' src/dos_main.cc ':!*_test.cc' | \
+	    xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR) --quiet --header-filter='/src/platform/dos/' \
+	    --checks=-bugprone-dynamic-static-initializers && \
+	  git ls-files 'tests/dos/*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR)/end-to-end --quiet; \
 	fi
 
 # The whole program on fuzzed input files for FUZZ_SECONDS, in FUZZ_JOBS
@@ -158,6 +170,32 @@ web-build: $(WEB_DIR)/CMakeCache.txt node_modules/.package-lock.json
 web: build web-build
 	ctest --test-dir $(WEB_DIR) --output-on-failure -j $(JOBS)
 
+# The MS-DOS program, a .COM built with clang and ld.lld, and its tests under DOSBox, which
+# compare it with the POSIX build.
+.PHONY: dos dos-build dos-package bench-dos
+
+$(DOS_DIR)/CMakeCache.txt:
+	cmake -S . -B $(DOS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/i386-dos.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
+
+dos-build: $(DOS_DIR)/CMakeCache.txt
+	cmake --build $(DOS_DIR) -j $(JOBS)
+
+dos: build dos-build
+	ctest --test-dir $(DOS_DIR) --output-on-failure -j $(JOBS)
+
+# The DOS program's size, with the other benchmarks.
+bench: bench-dos
+
+bench-dos: dos-build
+	@echo "DOS program: $$(stat -c %s $(DOS_DIR)/PROTEIN.COM) bytes (at most 16384)"
+
+# The zip for DOS users, made with the other packages.
+package: dos-package
+
+dos-package: dos-build
+	cd $(DOS_DIR) && cpack
+
 # Debian packages of the POSIX build for amd64, arm64 and armhf (package-deb, which needs no
 # Windows or browser tool chain), a zip of the Windows build with the browser's page in it, and
 # the page under its version's name. Each package's times are its commit's.
@@ -177,4 +215,4 @@ reproducible: package
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(ARM64_DIR) $(ARMHF_DIR) \
-	  $(WEB_DIR) $(RUN_DIR) build-reproducible
+	  $(WEB_DIR) $(DOS_DIR) $(RUN_DIR) build-reproducible

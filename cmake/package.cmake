@@ -15,6 +15,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_config.cmake)
 set(CPACK_PROTEIN_REPORT_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
+if(PROTEIN_REPORT_DOS)
+  include(${CMAKE_CURRENT_LIST_DIR}/dos_package.cmake)
+  return()
+endif()
 if(EMSCRIPTEN)
   # The browser build's product is its page, kept under its version's name.
   add_custom_target(protein-report-versioned-page
