@@ -16,6 +16,7 @@
 #include "support/case_name.h"
 #include "support/sample_report.h"
 #include "support/screen_text.h"
+#include "support/terminal_emulator.h"
 #include "support/test_directory.h"
 
 namespace {
@@ -214,6 +215,50 @@ TEST(FinalWaitTest, EchoFollowsTheWindowsNewWidth) {
 
   EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
   EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\n" + row + "\r\ny\r\n"));
+}
+
+// A terminal that rewraps its rows when its window is resized (tmux, VTE, kitty) moves the typed
+// text; one that does not (xterm) cuts it. Either way, after the window is made narrower, the
+// typed line is shown afresh from the next row at the new width, and Backspace erases there.
+TEST(FinalWaitTest, AfterANarrowingBackspaceErasesWhereTheTextShows) {
+  for (bool rewrap : {true, false}) {
+    SCOPED_TRACE(rewrap ? "rewrapping" : "cutting");
+    WaitingProgram program;
+    ASSERT_TRUE(program.waitForTheWait());
+    TerminalSession& session = program.session();
+    TerminalEmulator terminal(80, 25, true);
+    std::size_t fed = 0;
+    auto feedNew = [&] {
+      terminal.feed(std::string_view(session.screen()).substr(fed));
+      fed = session.screen().size();
+    };
+    std::string typed;
+    for (int i = 0; i < 5; ++i) {
+      typed += "abcdefghij";
+    }
+    session.type(typed);
+    ASSERT_TRUE(session.waitForScreen(typed));
+    feedNew();
+    ASSERT_TRUE(session.resize(30, 25));
+    ASSERT_TRUE(session.waitForSignalTaken(SIGWINCH));
+    terminal.resize(30, 25, rewrap);
+    // Back over the row's start, as the terminal now shows it.
+    for (int i = 0; i < 25; ++i) {
+      ASSERT_TRUE(session.typeKey("\x7F"));
+    }
+    session.type("XY");
+    ASSERT_TRUE(session.waitForScreen("XY", fed));
+    feedNew();
+
+    const int row = terminal.cursorRow();
+    EXPECT_EQ(terminal.row(row), typed.substr(0, 25) + "XY") << terminal.text();
+    EXPECT_EQ(terminal.cursorColumn(), 27) << terminal.text();
+    EXPECT_EQ(terminal.row(row + 1), "") << terminal.text();
+    EXPECT_EQ(terminal.unknown(), "");
+    session.type("\r");
+    const ProgramEnd& end = session.waitForEnd();
+    EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  }
 }
 
 // Ctrl-C reaches the program as SIGINT through the terminal.

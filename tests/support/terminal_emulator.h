@@ -22,6 +22,12 @@ class TerminalEmulator {
   /// Takes the next bytes.
   void feed(std::string_view bytes);
 
+  /// The window becomes `columns` wide and `rows` high. With `rewrap`, as tmux, VTE and kitty do,
+  /// each line (its rows that a character wrapped from one to the next) is laid out anew in the
+  /// new width, and the cursor keeps its place in its line; rows that no longer fit leave at the
+  /// top. Without, as xterm does, each row is cut or padded and the cursor kept inside.
+  void resize(int columns, int rows, bool rewrap);
+
   /// The characters and the cursor.
   const CharacterGrid& grid() const { return grid_; }
   int cursorColumn() const { return grid_.column; }
@@ -47,6 +53,11 @@ class TerminalEmulator {
   void controlSequence(std::string_view parameters, char final);
   void eraseInRow(int from, int to);
   void noteIfWaitingToWrap(const char* move);
+  /// The cursor one row down, scrolling at the bottom, with the rows' wrap marks.
+  void down();
+
+  /// Whether each row's last character wrapped onto the next row, by row.
+  std::vector<bool> wrapped_;
 
   CharacterGrid grid_;
   bool lineFeedReturns_;
