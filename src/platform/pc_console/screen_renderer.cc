@@ -43,6 +43,10 @@ std::size_t putColumnMove(unsigned char* out, int column) {
 void ScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) {
   table_ = &table;
   terminal_ = terminal;
+  // Where no byte can act on a terminal, the PC's own set needs no glyph
+  // for its control bytes: each byte is its character there, as the PC
+  // writes it to a file.
+  bytesThemselves_ = !terminal && &table == &displayTableOf(CharacterSet::codePage852);
   cursor_.setUp(width);
 }
 
@@ -82,7 +86,8 @@ std::size_t ScreenRenderer::renderOne(unsigned char byte, unsigned char* out) {
   if (!terminal_) {
     // Standard output keeps the bell and the moving bytes as they are, CR LF
     // line ends included, and follows no cursor.
-    if (byte == kBell || byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
+    if (bytesThemselves_ || byte == kBell || byte == kBackspace || byte == kLineFeed ||
+        byte == kCarriageReturn) {
       *out = byte;
       return 1;
     }

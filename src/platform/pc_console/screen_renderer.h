@@ -12,7 +12,8 @@
 /// by the PC display's rules (`DisplayCursor`) and writes the moves that keep
 /// the terminal to them: LF keeps the column, BS stops at the left edge, and
 /// a character in the rightmost column moves the cursor to the start of the
-/// next row. On standard output it only translates.
+/// next row. On standard output it only translates; there a code page 852
+/// set, the PC's own, takes every byte as itself, control bytes included.
 /// Pure: it writes only into the buffers it is handed.
 class ScreenRenderer {
  public:
@@ -113,6 +114,7 @@ class ScreenRenderer {
 
   const DisplayTable* table_ = nullptr;  ///< null until set up: UTF-8
   bool terminal_ = false;                ///< whether the cursor is followed
+  bool bytesThemselves_ = false;         ///< standard output in code page 852: no translation
   DisplayCursor cursor_;                 ///< the cursor's column, in a row of the terminal's width
   Echoed echoed_[kMostEchoed] = {};      ///< the characters echoed since the last Enter
   int echoedCount_ = 0;                  ///< entries of `echoed_` in use

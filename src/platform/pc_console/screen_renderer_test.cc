@@ -400,3 +400,22 @@ TEST(ScreenRendererOnStandardOutput, WritesNoCursorControl) {
   EXPECT_EQ(echo(renderer, Key{KeyKind::enter, 0, {0, 0, 0, 0}}), "");
   EXPECT_EQ(erase(renderer), "");
 }
+
+// Standard output is no terminal: no byte can act on one there. In code page 852, the PC's own
+// set, every byte is written as itself, control bytes included; a set that lacks a byte's
+// character writes "?", as on a terminal, where a code page 852 control byte would act.
+TEST(ScreenRendererOnStandardOutput, CodePage852WritesEveryByteAsItself) {
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte) {
+    every += static_cast<char>(byte);
+  }
+  ScreenRenderer codePage852;
+  codePage852.setUp(displayTableOf(CharacterSet::codePage852), false, 80);
+  EXPECT_EQ(render(codePage852, every), every);
+  ScreenRenderer latin2;
+  latin2.setUp(displayTableOf(CharacterSet::latin2), false, 80);
+  EXPECT_EQ(render(latin2, "a\tb\x82\xc4"), "a?b\xe9?");
+  ScreenRenderer onTerminal;
+  onTerminal.setUp(displayTableOf(CharacterSet::codePage852), true, 80);
+  EXPECT_EQ(render(onTerminal, "a\tb\x82\x1b"), "a?b\x82?");
+}
