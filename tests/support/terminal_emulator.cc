@@ -205,6 +205,9 @@ void TerminalEmulator::feed(std::string_view bytes) {
 }
 
 void TerminalEmulator::print(char32_t character) {
+  if (isZeroWidth(character)) {
+    return;  // joined to the character before it, in its cell
+  }
   int columns = columnsOf(character);
   if (pendingWrap_ || (columns == 2 && grid_.column + 1 == grid_.width)) {
     wrapped_[static_cast<std::size_t>(grid_.row)] = true;

@@ -9,7 +9,8 @@
 /// What a terminal shows for the bytes it receives, as today's xterm-like terminals keep it: a
 /// grid of characters with a cursor. A character in the last column leaves the cursor there,
 /// waiting to wrap until the next character; a wide character takes two columns and begins the
-/// next row when it does not fit. It takes UTF-8 and the control sequences that the program
+/// next row when it does not fit; one of no columns (a combining mark) joins the character before
+/// it and is not kept. It takes UTF-8 and the control sequences that the program
 /// and wine's console send, also split between two feeds, and notes what it does not know and
 /// the moves that terminals disagree on while waiting to wrap, so that a test can tell that
 /// the screen relied on neither.
