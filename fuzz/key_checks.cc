@@ -9,12 +9,14 @@
 
 #include "frame/driver.h"
 #include "frame/frame.h"
+#include "platform/control_bytes.h"
 #include "platform/pc_console/character_set.h"
 #include "platform/pc_console/character_width.h"
 #include "platform/pc_console/key_decoder.h"
 #include "platform/pc_console/screen_renderer.h"
 #include "support/key_description.h"
 #include "support/terminal_emulator.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -58,36 +60,6 @@ struct Script {
   /// character with "c" before it.
   std::vector<std::string> keys;
 };
-
-/// The C1 controls, by their byte values.
-constexpr unsigned char kSs3 = 0x8F;
-constexpr unsigned char kDcs = 0x90;
-constexpr unsigned char kSos = 0x98;
-constexpr unsigned char kCsi = 0x9B;
-constexpr unsigned char kSt = 0x9C;
-constexpr unsigned char kOsc = 0x9D;
-constexpr unsigned char kPm = 0x9E;
-constexpr unsigned char kApc = 0x9F;
-
-std::string utf8Of(char32_t point) {
-  std::string out;
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-  return out;
-}
 
 /// Builds the sequences of a script and the keys they stand for.
 class SequenceWriter {
@@ -168,14 +140,14 @@ class SequenceWriter {
   }
 
  private:
-  bool utf8() const { return script_.set == CharacterSet::utf8; }
+  bool sendsUtf8() const { return script_.set == CharacterSet::utf8; }
   /// Whether the set has the C1 controls: UTF-8 and the ISO sets; code page 852 has letters there.
   bool hasC1() const { return script_.set != CharacterSet::codePage852; }
 
   /// A C1 control as this terminal sends it.
   void c1(unsigned char control) {
-    if (utf8()) {
-      bytes_ += utf8Of(control);
+    if (sendsUtf8()) {
+      bytes_ += ::utf8(control);
     } else {
       bytes_ += static_cast<char>(control);
     }
@@ -197,7 +169,7 @@ class SequenceWriter {
   }
 
   void controlSequence() {
-    introducer('[', kCsi);
+    introducer('[', kC1ControlSequenceIntroducer);
     int count = in_.next() % 6;
     for (int i = 0; i < count; ++i) {
       bytes_ += static_cast<char>(0x30 + in_.next() % 16);
@@ -211,16 +183,19 @@ class SequenceWriter {
 
   void controlString() {
     static constexpr char kLetters[] = {']', 'P', '_', '^', 'X'};
-    static constexpr unsigned char kControls[] = {kOsc, kDcs, kApc, kPm, kSos};
+    static constexpr unsigned char kControls[] = {kC1OperatingSystemCommand, kC1DeviceControlString,
+                                                  kC1ApplicationProgramCommand, kC1PrivacyMessage,
+                                                  kC1StartOfString};
     int kind = in_.next() % 5;
     introducer(kLetters[kind], kControls[kind]);
     int length = in_.next() % 12;
     for (int i = 0; i < length; ++i) {
       unsigned char byte = in_.next();
       // Not the bytes that end a string, nor the lead of a C1 control's UTF-8 form.
-      bool ends = byte == 0x1B || byte == '\r' || byte == '\n' || byte == 0x07 || byte == 0x18 ||
-                  byte == 0x1A || (utf8() && byte == 0xC2) ||
-                  (script_.set != CharacterSet::codePage852 && !utf8() && byte == kSt);
+      bool ends =
+          byte == 0x1B || byte == '\r' || byte == '\n' || byte == 0x07 || byte == 0x18 ||
+          byte == 0x1A || (sendsUtf8() && byte == 0xC2) ||
+          (script_.set != CharacterSet::codePage852 && !sendsUtf8() && byte == kC1StringTerminator);
       bytes_ += ends ? 'x' : static_cast<char>(byte);
     }
     switch (in_.next() % 6) {
@@ -229,7 +204,7 @@ class SequenceWriter {
         break;
       case 2:
         if (hasC1()) {
-          c1(kSt);
+          c1(kC1StringTerminator);
         } else {
           bytes_ += "\x1B\\";
         }
@@ -251,12 +226,12 @@ class SequenceWriter {
   }
 
   void mouseReport(bool utf8Fields) {
-    introducer('[', kCsi);
+    introducer('[', kC1ControlSequenceIntroducer);
     bytes_ += 'M';
     for (int i = 0; i < 3; ++i) {
       if (utf8Fields) {
         int value = 32 + ((in_.next() << 8) | in_.next()) % (2048 - 32);
-        bytes_ += utf8Of(static_cast<char32_t>(value));
+        bytes_ += ::utf8(static_cast<char32_t>(value));
       } else {
         auto byte = static_cast<unsigned char>(0x20 + in_.next() % 224);
         if (byte >= 0xC2 && byte <= 0xDF) {
@@ -268,7 +243,7 @@ class SequenceWriter {
   }
 
   void kittyKey() {
-    introducer('[', kCsi);
+    introducer('[', kC1ControlSequenceIntroducer);
     static constexpr int kCodes[] = {13, 57414, 127};
     int code = kCodes[in_.next() % 3];
     bytes_ += std::to_string(code);
@@ -284,7 +259,7 @@ class SequenceWriter {
   }
 
   void xtermKey() {
-    introducer('[', kCsi);
+    introducer('[', kC1ControlSequenceIntroducer);
     static constexpr int kCodes[] = {13, 127, 97};
     int code = kCodes[in_.next() % 3];
     bytes_ += "27;" + std::to_string(1 + in_.next() % 16) + ";" + std::to_string(code) + "~";
@@ -294,7 +269,7 @@ class SequenceWriter {
   }
 
   void singleShift() {
-    introducer('O', kSs3);
+    introducer('O', kC1SingleShift3);
     char final = static_cast<char>(0x20 + in_.next() % 95);
     bytes_ += final;
     if (final == 'M') {
@@ -303,7 +278,7 @@ class SequenceWriter {
   }
 
   void typedCharacter() {
-    if (!utf8()) {
+    if (!sendsUtf8()) {
       auto byte = static_cast<unsigned char>(0x80 + in_.next() % 128);
       if (!typedCharactersOf(script_.set)->contains(byte)) {
         byte = 0xE9;
@@ -333,7 +308,7 @@ class SequenceWriter {
         break;
       }
     }
-    character(utf8Of(point));
+    character(::utf8(point));
   }
 
   void c1OpeningNothing() {
@@ -341,8 +316,9 @@ class SequenceWriter {
       return;
     }
     auto control = static_cast<unsigned char>(0x80 + in_.next() % 32);
-    if (control == kSs3 || control == kDcs || control == kSos || control == kCsi ||
-        control >= kOsc) {
+    if (control == kC1SingleShift3 || control == kC1DeviceControlString ||
+        control == kC1StartOfString || control == kC1ControlSequenceIntroducer ||
+        control >= kC1OperatingSystemCommand) {
       control = 0x85;
     }
     c1(control);
@@ -477,7 +453,7 @@ const char* malformedKey(const Key& key, const TypedCharacters* typed) {
   }
   char32_t point = pointOf(bytes);
   if (point < 0xA0 || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF ||
-      utf8Of(point) != bytes) {
+      ::utf8(point) != bytes) {
     return "a C1 control, a surrogate or an overlong form as a character";
   }
   return nullptr;
@@ -581,7 +557,7 @@ class CheckedConsole : public Console {
     std::string shown;
     for (char c : text) {
       auto byte = static_cast<unsigned char>(c);
-      shown += typed_ != nullptr && byte >= 0x80 ? utf8Of(shownPoint(byte)) : std::string(1, c);
+      shown += typed_ != nullptr && byte >= 0x80 ? ::utf8(shownPoint(byte)) : std::string(1, c);
     }
     terminal_.feed(shown);
     if (!terminal_.unknown().empty() || !terminal_.ambiguous().empty()) {

@@ -8,16 +8,6 @@ namespace {
 /// CAN: cancels a control string that a terminal sends.
 constexpr unsigned char kCancel = 0x18;
 
-/// The C1 controls that open what a terminal sends, by their byte values (U+0080 to U+009F).
-constexpr unsigned char kC1SingleShift3 = 0x8F;
-constexpr unsigned char kC1DeviceControlString = 0x90;
-constexpr unsigned char kC1StartOfString = 0x98;
-constexpr unsigned char kC1ControlSequenceIntroducer = 0x9B;
-constexpr unsigned char kC1StringTerminator = 0x9C;
-constexpr unsigned char kC1OperatingSystemCommand = 0x9D;
-constexpr unsigned char kC1PrivacyMessage = 0x9E;
-constexpr unsigned char kC1ApplicationProgramCommand = 0x9F;
-
 /// The key codes of Enter, of Enter on the numeric pad and of Backspace in
 /// kitty's and xterm's sequences for keys with modifiers.
 constexpr int kEnterCode = 13;
