@@ -52,10 +52,10 @@ void ScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) 
 
 void ScreenRenderer::resize(int width) {
   int column = cursor_.column;
-  int before = cursor_.width;
   cursor_.setUp(width);
   cursor_.column = column < cursor_.width ? column : cursor_.width - 1;
-  redrawDue_ = redrawDue_ || (echoedCount_ > 0 && cursor_.width != before);
+  // Also at the same width: the window may have been narrower in between.
+  redrawDue_ = redrawDue_ || echoedCount_ > 0;
 }
 
 std::size_t ScreenRenderer::redraw(int leaveOut, unsigned char* out) {

@@ -41,9 +41,10 @@ class ScreenRenderer {
   /// terminal that does not rewrap its rows puts it.
   ///
   /// Where the terminal now shows characters echoed before cannot be known:
-  /// some terminals rewrap their rows to the new width, others cut them. So
-  /// the next `echo` or `erase` first shows the typed line afresh, from the
-  /// start of the next row, and erases from there on.
+  /// some terminals rewrap their rows to the new width, others cut them, and
+  /// the window may have had other widths in between. So the next `echo` or
+  /// `erase` first shows the typed line afresh, from the start of the next
+  /// row, and erases from there on.
   void resize(int width);
 
   /// Renders the leading bytes of `bytes[0, count)` into `out`, as many as

@@ -310,12 +310,15 @@ TEST(ScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
     EXPECT_EQ(terminal.cursorColumn(), 3);
     EXPECT_EQ(unexpected(terminal), "");
   }
-  // A wide character is laid out anew too; a resize to the same width changes nothing.
+  // A wide character is laid out anew too. A resize back to the same width shows the line afresh
+  // as well: a terminal that cuts its rows keeps its cursor where a narrower window put it.
   ScreenRenderer renderer = terminalRenderer(5);
   echo(renderer, characterKey("a"));
   echo(renderer, characterKey("\xe6\x97\xa5", 2));
   renderer.resize(5);
-  EXPECT_EQ(echo(renderer, characterKey("b")), "b");
+  EXPECT_EQ(echo(renderer, characterKey("b")),
+            "\r\na\xe6\x97\xa5"
+            "b");
   renderer.resize(2);
   EXPECT_EQ(echo(renderer, characterKey("c")), "\r\na\r\n\xe6\x97\xa5\r\nbc\r\n");
   EXPECT_EQ(renderer.column(), 0);
