@@ -20,7 +20,10 @@
 
 namespace {
 
-constexpr int kRows = 30;
+/// The rows of the tests' terminal: more than the longest typed line takes, 126 characters of two
+/// columns in a window of two, so that none of it leaves the top. What has left it, no terminal
+/// lets a program reach again.
+constexpr int kRows = 130;
 constexpr std::size_t kMostKept = 126;
 
 /// What the keyboard does next.
