@@ -101,6 +101,11 @@ void TerminalEmulator::resize(int columns, int rows, bool rewrap) {
     for (std::size_t i = 0; i <= line.size(); ++i) {
       const bool cursorHere = l == cursorLine && i == cursorPlace;
       if (i < line.size() && line[i].columns == 0) {
+        if (cursorHere) {
+          // On a wide character's second column: after the character.
+          newRow = static_cast<int>(newRows.size()) - 1;
+          newColumn = static_cast<int>(std::min(column, newWidth - 1));
+        }
         continue;
       }
       const int width = i < line.size() ? line[i].columns : 0;

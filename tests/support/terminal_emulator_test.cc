@@ -129,6 +129,13 @@ TEST(TerminalEmulator, ResizesWithAndWithoutRewrapping) {
   rewrapping.resize(3, 4, true);
   EXPECT_EQ(rewrapping.rows(), (std::vector<std::string>{"345", "678", "9xy", "z"}));
 
+  // A cursor on a wide character's second column keeps its row.
+  TerminalEmulator wide(10, 3);
+  wide.feed("ab\r\n\xe6\x97\xa5x\b\b");
+  wide.resize(2, 3, false);
+  EXPECT_EQ(wide.cursorRow(), 1);
+  EXPECT_EQ(wide.cursorColumn(), 1);
+
   TerminalEmulator cutting(10, 3);
   cutting.feed("0123456789xyz");
   cutting.resize(5, 3, false);
