@@ -598,7 +598,7 @@ class CheckedConsole : public Console {
         note("the echo wrote a control byte");
       } else {
         std::size_t length = typed_ != nullptr || byte < 0x80 ? 1 : utf8Length(text, i);
-        if (length == 0 || typedCharacters_.count(std::string(text.substr(i, length))) == 0) {
+        if (length == 0 || !typedCharacters_.contains(std::string(text.substr(i, length)))) {
           note("the echo wrote a character that was not typed");
           return;
         }
@@ -618,7 +618,7 @@ class CheckedConsole : public Console {
         column = 0;
       }
       for (int k = 0; k < kept.columns; ++k) {
-        rows.back()[static_cast<std::size_t>(column + k)] = kept.point;
+        rows.back()[static_cast<std::size_t>(column) + static_cast<std::size_t>(k)] = kept.point;
       }
       column += kept.columns;
       if (column >= width) {

@@ -71,16 +71,8 @@ std::vector<KeysCase> keysCases() {
       // U+009D an OSC, which terminals send as C1 controls too.
       {"IgnoresTypedC1Controls", {"a", "\xC2\x85", "b", "\xC2\x9C", "c"}, "abc"},
       {"IgnoresC1Sequences",
-       {"a",
-        "\xC2\x9B"
-        "1;5C",
-        "b",
-        "\xC2\x9D"
-        "0;title\xC2\x9C",
-        "c",
-        "\xC2\x9D"
-        "0;t\x07",
-        "d"},
+       {"a", std::string("\xC2\x9B") + "1;5C", "b", std::string("\xC2\x9D") + "0;title\xC2\x9C",
+        "c", std::string("\xC2\x9D") + "0;t\x07", "d"},
        "abcd"},
       {"KeepsNoTypedC1Control", {"a", "\xC2\x9B", "\x7F", "\x7F", "b"}, "a\b \bb"},
       // A double-width character, CJK or emoji, takes two columns and is one character.

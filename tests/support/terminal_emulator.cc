@@ -47,7 +47,7 @@ void TerminalEmulator::resize(int columns, int rows, bool rewrap) {
   std::vector<std::vector<Cell>> lines;
   std::size_t cursorLine = 0;
   std::size_t cursorPlace = 0;
-  const std::size_t oldWidth = static_cast<std::size_t>(grid_.width);
+  const auto oldWidth = static_cast<std::size_t>(grid_.width);
   for (int r = 0; r < grid_.height; ++r) {
     const bool continues = rewrap && r > 0 && wrapped_[static_cast<std::size_t>(r - 1)];
     if (!continues) {
@@ -83,7 +83,7 @@ void TerminalEmulator::resize(int columns, int rows, bool rewrap) {
   std::vector<bool> newWrapped;
   int newRow = 0;
   int newColumn = 0;
-  const std::size_t newWidth = static_cast<std::size_t>(columns);
+  const auto newWidth = static_cast<std::size_t>(columns);
   for (std::size_t l = 0; l < lines.size(); ++l) {
     std::vector<Cell>& line = lines[l];
     if (rewrap) {
@@ -128,7 +128,7 @@ void TerminalEmulator::resize(int columns, int rows, bool rewrap) {
     }
   }
   // Rows past the bottom leave at the top, rows short of it are blank ones added below.
-  const std::size_t height = static_cast<std::size_t>(rows);
+  const auto height = static_cast<std::size_t>(rows);
   while (newRows.size() > height && newRow > 0) {
     newRows.erase(newRows.begin());
     newWrapped.erase(newWrapped.begin());
