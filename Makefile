@@ -69,8 +69,8 @@ EMSCRIPTEN_SYSROOT = $(shell em-config CACHE 2>/dev/null)/sysroot
 # configured, for its 16-bit target, without the check that takes the constants of headers for
 # dynamically initialised ones there.
 tidy: $(BUILD_DIR)/CMakeCache.txt
-	git ls-files '*.cc' ':!fuzz/program_fuzzer.cc' ':!src/platform/windows/*' ':!src/windows_main.cc' \
-	  ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' \
+	git ls-files '*.cc' ':!fuzz/program_fuzzer.cc' ':!fuzz/key_fuzzer.cc' ':!src/platform/windows/*' \
+	  ':!src/windows_main.cc' ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' \
 	  ':!src/platform/dos/*' ':!src/dos_main.cc' ':!tests/dos/*' | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	git ls-files 'src/platform/dos/*_test.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
@@ -94,18 +94,22 @@ tidy: $(BUILD_DIR)/CMakeCache.txt
 	  git ls-files 'tests/dos/*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR)/end-to-end --quiet; \
 	fi
 
-# The whole program on fuzzed input files for FUZZ_SECONDS, in FUZZ_JOBS
-# processes at once; fails on a finding, whose input it leaves in
-# fuzz/findings/ for the tests to replay once it is mended. The build has no
+# The whole program on fuzzed input files, then the final wait on fuzzed typed
+# bytes, each for FUZZ_SECONDS, in FUZZ_JOBS processes at once; fails on a
+# finding, whose input it leaves in fuzz/findings/ or fuzz/key_findings/ for
+# the tests to replay once it is mended. The build has no
 # build type: its flags are the fuzzer's own.
 fuzz:
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
 	  -DPROTEIN_REPORT_FUZZ=ON
-	cmake --build $(FUZZ_DIR) --target program-fuzzer -j $(JOBS)
-	mkdir -p $(FUZZ_DIR)/corpus fuzz/findings
+	cmake --build $(FUZZ_DIR) --target program-fuzzer key-fuzzer -j $(JOBS)
+	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/key_corpus fuzz/findings fuzz/key_findings
 	$(FUZZ_DIR)/fuzz/program-fuzzer $(FUZZ_JOBS_OPTIONS) -max_total_time=$(FUZZ_SECONDS) \
 	  -max_len=65536 -timeout=10 -print_final_stats=1 -artifact_prefix=fuzz/findings/ \
 	  $(FUZZ_DIR)/corpus fuzz/corpus
+	$(FUZZ_DIR)/fuzz/key-fuzzer $(FUZZ_JOBS_OPTIONS) -max_total_time=$(FUZZ_SECONDS) \
+	  -max_len=4096 -timeout=10 -print_final_stats=1 -artifact_prefix=fuzz/key_findings/ \
+	  $(FUZZ_DIR)/key_corpus fuzz/key_corpus
 
 # Our program against a plain C program doing the same work, linked the same
 # way, without a terminal: instructions, system calls, wall time and the final

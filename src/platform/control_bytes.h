@@ -11,3 +11,15 @@ constexpr unsigned char kCarriageReturn =
 constexpr unsigned char kControlZ = 0x1A;  ///< Ctrl-Z: the end of a text file
 constexpr unsigned char kEscape = 0x1B;    ///< ESC: opens a terminal's key and control sequences
 constexpr unsigned char kDelete = 0x7F;    ///< DEL: what most terminals send for Backspace
+
+/// The C1 controls that open or end what a terminal sends, by their values
+/// (U+0080 to U+009F): a UTF-8 terminal sends them as those characters, an
+/// 8-bit one of the ISO sets as those bytes.
+constexpr unsigned char kC1SingleShift3 = 0x8F;               ///< SS3, as ESC O
+constexpr unsigned char kC1DeviceControlString = 0x90;        ///< DCS, as ESC P
+constexpr unsigned char kC1StartOfString = 0x98;              ///< SOS, as ESC X
+constexpr unsigned char kC1ControlSequenceIntroducer = 0x9B;  ///< CSI, as ESC [
+constexpr unsigned char kC1StringTerminator = 0x9C;           ///< ST, as ESC backslash
+constexpr unsigned char kC1OperatingSystemCommand = 0x9D;     ///< OSC, as ESC ]
+constexpr unsigned char kC1PrivacyMessage = 0x9E;             ///< PM, as ESC ^
+constexpr unsigned char kC1ApplicationProgramCommand = 0x9F;  ///< APC, as ESC _

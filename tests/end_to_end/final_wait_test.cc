@@ -1,10 +1,12 @@
 // The final wait for Enter: on a terminal, what typed keys do on the screen and how the wait
 // ends; without one, the line read from standard input.
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "support/case_name.h"
 #include "support/sample_report.h"
 #include "support/screen_text.h"
+#include "support/terminal_emulator.h"
 #include "support/test_directory.h"
 
 namespace {
@@ -64,8 +67,13 @@ std::vector<KeysCase> keysCases() {
        std::string(79, 'a') + "\xC3\xA9\r\n" + std::string(46, 'a')},
       {"BackspaceErasesTypedUtf8Character", {"\xC3\xA9", "\x7F", "x"}, "\xC3\xA9\b \bx"},
       {"IgnoresControlZ", {"a", "\x1A", "b"}, "ab", true},
-      // C1 control characters, such as U+009B, which some terminals take for CSI, and U+0085.
-      {"IgnoresTypedC1Controls", {"a", "\xC2\x9B", "b", "\xC2\x85", "c"}, "abc"},
+      // C1 control characters: U+0085 and a lone ST (U+009C) are no key; U+009B is CSI, and
+      // U+009D an OSC, which terminals send as C1 controls too.
+      {"IgnoresTypedC1Controls", {"a", "\xC2\x85", "b", "\xC2\x9C", "c"}, "abc"},
+      {"IgnoresC1Sequences",
+       {"a", std::string("\xC2\x9B") + "1;5C", "b", std::string("\xC2\x9D") + "0;title\xC2\x9C",
+        "c", std::string("\xC2\x9D") + "0;t\x07", "d"},
+       "abcd"},
       {"KeepsNoTypedC1Control", {"a", "\xC2\x9B", "\x7F", "\x7F", "b"}, "a\b \bb"},
       // A double-width character, CJK or emoji, takes two columns and is one character.
       {"BackspaceErasesDoubleWidthCharacterWhole",
@@ -79,6 +87,12 @@ std::vector<KeysCase> keysCases() {
       // What a terminal sends that no key is: a mouse report, and replies to queries (a colour
       // by OSC, a setting by DCS, an image's status by APC).
       {"IgnoresAMouseReportWhole", {"a", "\x1B[M !!", "b", "\x1B[M\xFF\xFF\xFF", "c"}, "abc"},
+      // Mode 1005 sends a field past 95 as a UTF-8 character: column 128 here.
+      {"IgnoresAMouseReportOfUtf8Fields", {"a", "\x1B[M \xC2\xA0!", "b"}, "ab"},
+      // A string that a terminal sends holds no line end: the Enter typed after the cut-short
+      // strings ends the wait.
+      {"EnterEndsAStringCutShort", {"a", "\x1BPab"}, "a"},
+      {"EnterEndsAnOscCutShort", {"a", "\x1B]0;ab"}, "a"},
       {"IgnoresTerminalRepliesWhole",
        {"a", "\x1B]11;rgb:ffff/ffff/ffff\x07", "b", "\x1BP1$r0m\x1B\\", "c", "\x1B_Gi=1;OK\x1B\\",
         "d"},
@@ -126,6 +140,56 @@ TEST_P(FinalWaitKeysTest, EchoesKeysAndEndsWithEnter) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, FinalWaitKeysTest, ::testing::ValuesIn(keysCases()), CaseName());
 
+// Enter as terminals send it in sequences: kitty's keyboard protocol, xterm's keys with
+// modifiers, and the numeric pad in its application mode.
+TEST(FinalWaitTest, EnterAsASequenceEndsTheWait) {
+  for (const char* enter : {"\x1B[13u", "\x1B[13;2u", "\x1B[27;5;13~", "\x1BOM"}) {
+    SCOPED_TRACE(visibleBytes(enter));
+    WaitingProgram program;
+    ASSERT_TRUE(program.waitForTheWait());
+    ASSERT_TRUE(program.session().typeKey("ab"));
+    program.session().type(enter);
+    const ProgramEnd& end = program.session().waitForEnd();
+
+    EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+    EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\nab\r\n"));
+  }
+}
+
+// A sequence whose bytes come in pieces far apart, as over a slow connection, is joined: none
+// of its bytes is echoed. Only a lone ESC is known by the pause after it.
+TEST(FinalWaitTest, SequencesInPiecesEchoNothing) {
+  WaitingProgram program;
+  ASSERT_TRUE(program.waitForTheWait());
+  TerminalSession& session = program.session();
+  const std::vector<std::vector<std::string>> sequences = {
+      {"\x1B[", "1;5", "C"},
+      {"\x1B]0;ti", "tle\x07"},
+      {"\x1BP1$r", "0m\x1B", "\\"},
+      {"\x1B[M", " \xC2", "\xA0!"},
+      {"\xC2",
+       "\x9B"
+       "2",
+       "~"},
+  };
+  for (const auto& pieces : sequences) {
+    ASSERT_TRUE(session.typeKey("a"));
+    for (const std::string& piece : pieces) {
+      ASSERT_TRUE(session.typeKey(piece));
+      // The pause between the pieces, longer than a lone ESC's: what the test is about, not a
+      // wait for the program.
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+  }
+  ASSERT_TRUE(session.typeKey("\x1B"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  session.type("b\r");
+  const ProgramEnd& end = session.waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\naaaaab\r\n"));
+}
+
 // The window is made narrower during the final wait: the echo wraps at its new width, and the
 // character that fills the row moves the cursor on at once.
 TEST(FinalWaitTest, EchoFollowsTheWindowsNewWidth) {
@@ -143,6 +207,50 @@ TEST(FinalWaitTest, EchoFollowsTheWindowsNewWidth) {
 
   EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
   EXPECT_EQ(visibleBytes(program.afterReport()), visibleBytes("\r\n" + row + "\r\ny\r\n"));
+}
+
+// A terminal that rewraps its rows when its window is resized (tmux, VTE, kitty) moves the typed
+// text; one that does not (xterm) cuts it. Either way, after the window is made narrower, the
+// typed line is shown afresh from the next row at the new width, and Backspace erases there.
+TEST(FinalWaitTest, AfterANarrowingBackspaceErasesWhereTheTextShows) {
+  for (bool rewrap : {true, false}) {
+    SCOPED_TRACE(rewrap ? "rewrapping" : "cutting");
+    WaitingProgram program;
+    ASSERT_TRUE(program.waitForTheWait());
+    TerminalSession& session = program.session();
+    TerminalEmulator terminal(80, 25, true);
+    std::size_t fed = 0;
+    auto feedNew = [&] {
+      terminal.feed(std::string_view(session.screen()).substr(fed));
+      fed = session.screen().size();
+    };
+    std::string typed;
+    for (int i = 0; i < 5; ++i) {
+      typed += "abcdefghij";
+    }
+    session.type(typed);
+    ASSERT_TRUE(session.waitForScreen(typed));
+    feedNew();
+    ASSERT_TRUE(session.resize(30, 25));
+    ASSERT_TRUE(session.waitForSignalTaken(SIGWINCH));
+    terminal.resize(30, 25, rewrap);
+    // Back over the row's start, as the terminal now shows it.
+    for (int i = 0; i < 25; ++i) {
+      ASSERT_TRUE(session.typeKey("\x7F"));
+    }
+    session.type("XY");
+    ASSERT_TRUE(session.waitForScreen("XY", fed));
+    feedNew();
+
+    const int row = terminal.cursorRow();
+    EXPECT_EQ(terminal.row(row), typed.substr(0, 25) + "XY") << terminal.text();
+    EXPECT_EQ(terminal.cursorColumn(), 27) << terminal.text();
+    EXPECT_EQ(terminal.row(row + 1), "") << terminal.text();
+    EXPECT_EQ(terminal.unknown(), "");
+    session.type("\r");
+    const ProgramEnd& end = session.waitForEnd();
+    EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe();
+  }
 }
 
 // Ctrl-C reaches the program as SIGINT through the terminal.

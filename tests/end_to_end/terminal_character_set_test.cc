@@ -204,6 +204,24 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<1>(info.param) ? "_EveryCharacter" : "_SampleReport");
     });
 
+// Without a terminal the screen is standard output, where no byte acts on a terminal: in a code
+// page 852 locale every byte of the names is written as itself, the control bytes (a tab among
+// them) too, as the Windows build writes them when its output is redirected.
+TEST(StandardOutputCharacterSetTest, CodePage852WritesEveryByteAsItself) {
+  TestDirectory directory;
+  const std::vector<Rename> names = everyCharacter();
+  directory.writeFile("aminosav.txt", sampleTableWithNames(names));
+  directory.copySample("bsa.txt");
+  PipeOptions options;
+  options.environment.lang = "hu_HU.IBM852";
+
+  const PipeRun run = runWithoutTerminal(directory.path(), "\n", options);
+
+  EXPECT_TRUE(run.end.exited && run.end.exitCode == 0) << run.end.describe();
+  const std::string expected = withNames(sampleReport(), names);
+  EXPECT_EQ(run.output, expected) << firstDifference(run.output, expected);
+}
+
 class CodePage852KeysTest : public ::testing::TestWithParam<std::string> {};
 
 // Code page 852 letters from 0x80 up, é (0x82), á (0xA0) and ő (0x8B), are letters to keep,

@@ -26,7 +26,124 @@ std::vector<int> numbersOf(std::string_view parameters, int fallback) {
 }  // namespace
 
 TerminalEmulator::TerminalEmulator(int columns, int rows, bool lineFeedReturns)
-    : grid_(columns, rows), lineFeedReturns_(lineFeedReturns) {}
+    : grid_(columns, rows), lineFeedReturns_(lineFeedReturns) {
+  wrapped_.assign(static_cast<std::size_t>(rows), false);
+}
+
+void TerminalEmulator::down() {
+  if (grid_.row + 1 >= grid_.height) {
+    wrapped_.erase(wrapped_.begin());
+    wrapped_.push_back(false);
+  }
+  grid_.down();
+}
+
+void TerminalEmulator::resize(int columns, int rows, bool rewrap) {
+  struct Cell {
+    char32_t character;
+    int columns;
+  };
+  // The lines, each as its characters; the cursor as its line and its place there.
+  std::vector<std::vector<Cell>> lines;
+  std::size_t cursorLine = 0;
+  std::size_t cursorPlace = 0;
+  const auto oldWidth = static_cast<std::size_t>(grid_.width);
+  for (int r = 0; r < grid_.height; ++r) {
+    const bool continues = rewrap && r > 0 && wrapped_[static_cast<std::size_t>(r - 1)];
+    if (!continues) {
+      lines.emplace_back();
+    }
+    std::vector<Cell>& line = lines.back();
+    const std::u32string& cells = grid_.rows[static_cast<std::size_t>(r)];
+    const std::size_t start = line.size();
+    for (std::size_t i = 0; i < oldWidth; ++i) {
+      int width = columnsOf(cells[i]);
+      if (width == 2 && i + 1 < oldWidth && cells[i + 1] == cells[i]) {
+        line.push_back({cells[i], 2});
+        line.push_back({cells[i], 0});  // its second column
+        ++i;
+      } else {
+        line.push_back({cells[i], 1});
+      }
+    }
+    if (r == grid_.row) {
+      cursorLine = lines.size() - 1;
+      cursorPlace = start + static_cast<std::size_t>(grid_.column);
+    }
+  }
+  // The blank rows below the cursor's line are no lines: the new rows are added below.
+  auto blank = [](const std::vector<Cell>& line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](const Cell& cell) { return cell.character == U' '; });
+  };
+  while (lines.size() > cursorLine + 1 && blank(lines.back())) {
+    lines.pop_back();
+  }
+  std::vector<std::u32string> newRows;
+  std::vector<bool> newWrapped;
+  int newRow = 0;
+  int newColumn = 0;
+  const auto newWidth = static_cast<std::size_t>(columns);
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    std::vector<Cell>& line = lines[l];
+    if (rewrap) {
+      // Its blanks at the end are no part of it, unless the cursor stands past them.
+      std::size_t end = line.size();
+      const std::size_t kept = l == cursorLine ? cursorPlace : 0;
+      while (end > kept && line[end - 1].character == U' ') {
+        --end;
+      }
+      line.resize(end);
+    }
+    newRows.emplace_back(newWidth, U' ');
+    newWrapped.push_back(false);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+      const bool cursorHere = l == cursorLine && i == cursorPlace;
+      if (i < line.size() && line[i].columns == 0) {
+        if (cursorHere) {
+          // On a wide character's second column: after the character.
+          newRow = static_cast<int>(newRows.size()) - 1;
+          newColumn = static_cast<int>(std::min(column, newWidth - 1));
+        }
+        continue;
+      }
+      const int width = i < line.size() ? line[i].columns : 0;
+      if (rewrap && i < line.size() && column + static_cast<std::size_t>(width) > newWidth) {
+        newWrapped.back() = true;
+        newRows.emplace_back(newWidth, U' ');
+        newWrapped.push_back(false);
+        column = 0;
+      }
+      if (cursorHere) {
+        newRow = static_cast<int>(newRows.size()) - 1;
+        newColumn = static_cast<int>(std::min(column, newWidth - 1));
+      }
+      if (i == line.size() || column >= newWidth) {
+        continue;  // cut off, without rewrapping
+      }
+      for (int k = 0; k < width && column < newWidth; ++k) {
+        newRows.back()[column++] = line[i].character;
+      }
+    }
+  }
+  // Rows past the bottom leave at the top, rows short of it are blank ones added below.
+  const auto height = static_cast<std::size_t>(rows);
+  while (newRows.size() > height && newRow > 0) {
+    newRows.erase(newRows.begin());
+    newWrapped.erase(newWrapped.begin());
+    --newRow;
+  }
+  newRows.resize(height, std::u32string(newWidth, U' '));
+  newWrapped.resize(height, false);
+  grid_.width = columns;
+  grid_.height = rows;
+  grid_.rows = newRows;
+  grid_.row = std::min(newRow, rows - 1);
+  grid_.column = newColumn;
+  wrapped_ = newWrapped;
+  pendingWrap_ = false;
+}
 
 void TerminalEmulator::noteIfWaitingToWrap(const char* move) {
   if (pendingWrap_) {
@@ -76,7 +193,7 @@ void TerminalEmulator::feed(std::string_view bytes) {
       if (lineFeedReturns_) {
         grid_.column = 0;
       }
-      grid_.down();
+      down();
       pendingWrap_ = false;
     } else if (byte == '\b') {
       noteIfWaitingToWrap("BS");
@@ -93,10 +210,14 @@ void TerminalEmulator::feed(std::string_view bytes) {
 }
 
 void TerminalEmulator::print(char32_t character) {
+  if (isZeroWidth(character)) {
+    return;  // joined to the character before it, in its cell
+  }
   int columns = columnsOf(character);
   if (pendingWrap_ || (columns == 2 && grid_.column + 1 == grid_.width)) {
+    wrapped_[static_cast<std::size_t>(grid_.row)] = true;
     grid_.column = 0;
-    grid_.down();
+    down();
     pendingWrap_ = false;
   }
   for (int k = 0; k < columns && grid_.column + k < grid_.width; ++k) {
@@ -114,7 +235,7 @@ void TerminalEmulator::escape(char final) {
   // ESC and one byte: moves and modes of their own; of the modes, none changes what is shown.
   if (final == 'D') {
     noteIfWaitingToWrap("index");
-    grid_.down();
+    down();
   } else if (final == 'M') {
     grid_.row = std::max(grid_.row - 1, 0);
   } else if (final != '7' && final != '8' && final != '=' && final != '>') {
@@ -187,6 +308,7 @@ void TerminalEmulator::controlSequence(std::string_view parameters, char final) 
     case 'J':
       if (first == 2 || first == 3) {
         grid_.rows.assign(grid_.height, std::u32string(grid_.width, U' '));
+        wrapped_.assign(static_cast<std::size_t>(grid_.height), false);
       } else if (first == 0) {
         eraseInRow(grid_.column, grid_.width);
         for (int i = grid_.row + 1; i < grid_.height; ++i) {

@@ -9,7 +9,8 @@
 /// What a terminal shows for the bytes it receives, as today's xterm-like terminals keep it: a
 /// grid of characters with a cursor. A character in the last column leaves the cursor there,
 /// waiting to wrap until the next character; a wide character takes two columns and begins the
-/// next row when it does not fit. It takes UTF-8 and the control sequences that the program
+/// next row when it does not fit; one of no columns (a combining mark) joins the character before
+/// it and is not kept. It takes UTF-8 and the control sequences that the program
 /// and wine's console send, also split between two feeds, and notes what it does not know and
 /// the moves that terminals disagree on while waiting to wrap, so that a test can tell that
 /// the screen relied on neither.
@@ -21,6 +22,12 @@ class TerminalEmulator {
 
   /// Takes the next bytes.
   void feed(std::string_view bytes);
+
+  /// The window becomes `columns` wide and `rows` high. With `rewrap`, as tmux, VTE and kitty do,
+  /// each line (its rows that a character wrapped from one to the next) is laid out anew in the
+  /// new width, and the cursor keeps its place in its line; rows that no longer fit leave at the
+  /// top. Without, as xterm does, each row is cut or padded and the cursor kept inside.
+  void resize(int columns, int rows, bool rewrap);
 
   /// The characters and the cursor.
   const CharacterGrid& grid() const { return grid_; }
@@ -47,6 +54,11 @@ class TerminalEmulator {
   void controlSequence(std::string_view parameters, char final);
   void eraseInRow(int from, int to);
   void noteIfWaitingToWrap(const char* move);
+  /// The cursor one row down, scrolling at the bottom, with the rows' wrap marks.
+  void down();
+
+  /// Whether each row's last character wrapped onto the next row, by row.
+  std::vector<bool> wrapped_;
 
   CharacterGrid grid_;
   bool lineFeedReturns_;

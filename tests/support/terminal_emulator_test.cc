@@ -106,3 +106,40 @@ TEST(TerminalEmulator, BottomRowScrollsUp) {
   EXPECT_EQ(terminal.rows(), (std::vector<std::string>{"b", "c"}));
   EXPECT_EQ(terminal.text(), "b\nc\n");
 }
+
+// A resize: rewrapping, the rows that a character wrapped from one to the next are one line, laid
+// out anew, with the cursor at its place in it; without, each row is cut.
+TEST(TerminalEmulator, ResizesWithAndWithoutRewrapping) {
+  TerminalEmulator rewrapping(10, 4);
+  rewrapping.feed("ab\r\n0123456789xyz");
+  rewrapping.resize(6, 4, true);
+  EXPECT_EQ(rewrapping.rows(), (std::vector<std::string>{"ab", "012345", "6789xy", "z"}));
+  EXPECT_EQ(rewrapping.cursorRow(), 3);
+  EXPECT_EQ(rewrapping.cursorColumn(), 1);
+  rewrapping.resize(20, 4, true);
+  EXPECT_EQ(rewrapping.rows(), (std::vector<std::string>{"ab", "0123456789xyz", "", ""}));
+  EXPECT_EQ(rewrapping.cursorRow(), 1);
+  EXPECT_EQ(rewrapping.cursorColumn(), 13);
+  // A row that the program ended itself, with CR LF after its last column, stays a line.
+  TerminalEmulator ended(4, 3);
+  ended.feed("abcd\r\nef");
+  ended.resize(2, 3, true);
+  EXPECT_EQ(ended.rows(), (std::vector<std::string>{"ab", "cd", "ef"}));
+  // Rows that no longer fit leave at the top.
+  rewrapping.resize(3, 4, true);
+  EXPECT_EQ(rewrapping.rows(), (std::vector<std::string>{"345", "678", "9xy", "z"}));
+
+  // A cursor on a wide character's second column keeps its row.
+  TerminalEmulator wide(10, 3);
+  wide.feed("ab\r\n\xe6\x97\xa5x\b\b");
+  wide.resize(2, 3, false);
+  EXPECT_EQ(wide.cursorRow(), 1);
+  EXPECT_EQ(wide.cursorColumn(), 1);
+
+  TerminalEmulator cutting(10, 3);
+  cutting.feed("0123456789xyz");
+  cutting.resize(5, 3, false);
+  EXPECT_EQ(cutting.rows(), (std::vector<std::string>{"01234", "xyz", ""}));
+  EXPECT_EQ(cutting.cursorRow(), 1);
+  EXPECT_EQ(cutting.cursorColumn(), 3);
+}

@@ -110,48 +110,138 @@ TEST(KeyDecoder, SwallowsTheSequencesOfCursorAndFunctionKeysWhole) {
 }
 
 // What a terminal sends that no key is: a mouse report in the X10 form, which may hold any bytes,
-// and the strings of its replies (OSC, DCS, APC, PM, SOS), to their terminator. An ST (ESC \)
-// comes out as one more ignored key; BEL ends an OSC, and CAN or SUB cancels any string.
+// and the strings of its replies (OSC, DCS, APC, PM, SOS), to their terminator: ST (ESC \), BEL
+// for an OSC, or CAN or SUB, which cancel any string.
 TEST(KeyDecoder, MouseReportsAndTerminalRepliesAreIgnoredWhole) {
   struct Case {
     std::string bytes;
     const char* name;
-    int ignoredKeys;  ///< the keys of no character that the bytes give
   };
   const Case cases[] = {
-      {"\x1b[M !!", "mouse report", 1},
-      {"\x1b[M\xff\x80\x9b", "mouse report far right and down", 1},
-      {"\x1b[Ma\r\x1b", "mouse report of letters, CR and ESC", 1},
-      {"\x1b]11;rgb:0000/0000/0000\a", "colour reply ended by BEL", 1},
-      {"\x1b]0;ab c\x1b\\", "title reply ended by ST", 2},
-      {"\x1bP1$r0m\x1b\\", "DCS", 2},
-      {"\x1b_Gi=1;OK\x1b\\", "APC", 2},
-      {"\x1b^pm text\x1b\\", "PM", 2},
-      {"\x1bXsos text\x1b\\", "SOS", 2},
-      {"\x1bPab\x18", "DCS cancelled by CAN", 1},
-      {"\x1b]ab\x1a", "OSC cancelled by SUB", 1},
+      {"\x1b[M !!", "mouse report"},
+      {"\x1b[M\xff\x80\x9b", "mouse report far right and down"},
+      {"\x1b[Ma\r\x1b", "mouse report of letters, CR and ESC"},
+      {"\x1b]11;rgb:0000/0000/0000\a", "colour reply ended by BEL"},
+      {"\x1b]0;ab c\x1b\\", "title reply ended by ST"},
+      {"\x1bP1$r0m\x1b\\", "DCS"},
+      {"\x1b_Gi=1;OK\x1b\\", "APC"},
+      {"\x1b^pm text\x1b\\", "PM"},
+      {"\x1bXsos text\x1b\\", "SOS"},
+      {"\x1bPab\x18", "DCS cancelled by CAN"},
+      {"\x1b]ab\x1a", "OSC cancelled by SUB"},
+      {"\x1b]a\x1b[A", "OSC ended by the next sequence"},
   };
   for (const Case& c : cases) {
-    Keys expected(static_cast<std::size_t>(c.ignoredKeys), "<");
-    expected.push_back("q");
-    expected.push_back("$");
-    EXPECT_EQ(decodeAll(bytesOf(c.bytes + "q")), expected) << c.name;
+    EXPECT_EQ(decodeAll(bytesOf(c.bytes + "q")), (Keys{"<", "q", "$"})) << c.name;
   }
-  // A reply's string that stops short ends at the pause; an ESC in it starts the next key.
-  EXPECT_EQ(decodeAll({byteOf(0x1b), byteOf(']'), byteOf('a'), kPause, byteOf('b')}),
-            (Keys{"<", "b", "$"}));
-  EXPECT_EQ(decodeAll(bytesOf("\x1b]a\x1b[Aq")), (Keys{"<", "<", "q", "$"}));
   EXPECT_EQ(decodeAll({byteOf(0x1b), byteOf('['), byteOf('M'), byteOf(' '), kEnd}), (Keys{"$"}));
+}
+
+/// Bytes in pieces, with a pause longer than a lone ESC's between each two.
+std::deque<ByteRead> piecesOf(std::initializer_list<std::string> pieces) {
+  std::deque<ByteRead> script;
+  for (const std::string& piece : pieces) {
+    if (!script.empty()) {
+      script.push_back(kPause);
+    }
+    for (char c : piece) {
+      script.push_back(byteOf(static_cast<unsigned char>(c)));
+    }
+  }
+  return script;
+}
+
+// The forms that terminals send besides the plainest: sequences in pieces far apart, strings
+// that an Enter cuts short, mouse reports of UTF-8 fields (mode 1005), the C1 controls as U+0080
+// to U+009F and, in an 8-bit set, as bytes, and Enter and Backspace as sequences (kitty, xterm
+// with modifiers, the keypad in its application mode). Each is followed by "q".
+TEST(KeyDecoder, DecodesWhatTerminalsSendInEveryForm) {
+  struct Case {
+    const char* name;
+    std::deque<ByteRead> script;
+    Keys expected;
+    CharacterSet set = CharacterSet::utf8;
+  };
+  const Keys nothing = {"<", "q", "$"};
+  const Case cases[] = {
+      {"CSI in two pieces", piecesOf({"\x1b[", "1;5Cq"}), nothing},
+      {"CSI in three pieces", piecesOf({"\x1b[", "1", ";5Cq"}), nothing},
+      {"OSC in pieces", piecesOf({"\x1b]0;", "ti", "tle\aq"}), nothing},
+      {"OSC's ST in pieces", piecesOf({"\x1b]0;title\x1b", "\\q"}), nothing},
+      {"UTF-8 character in pieces", piecesOf({"\xe2", "\x82", "\xacq"}), {"€", "q", "$"}},
+      {"mouse report in pieces", piecesOf({"\x1b[M", " ", "!!q"}), nothing},
+      {"DCS cut short by Enter", bytesOf("\x1bPtext\rq"), {"<", "E", "q", "$"}},
+      {"OSC cut short by Enter", piecesOf({"\x1b]", "text\nq"}), {"<", "E", "q", "$"}},
+      {"APC cut short by Enter", bytesOf("\x1b_\rq"), {"<", "E", "q", "$"}},
+      {"ESC and Enter", bytesOf("\x1b\rq"), {"<", "E", "q", "$"}},
+      {"mouse report of UTF-8 fields", bytesOf("\x1b[M \xc2\xa0!q"), nothing},
+      {"mouse report of UTF-8 fields only", bytesOf("\x1b[M\xc3\x80\xc2\x80\xdf\xbfq"), nothing},
+      {"X10 field of a lead's value", bytesOf("\x1b[M \xc3!q"), nothing},
+      {"X10 last field of a lead's value", bytesOf("\x1b[M !\xc3q"), nothing},
+      {"CSI as U+009B",
+       bytesOf("\xc2\x9b"
+               "1;5Cq"),
+       nothing},
+      {"OSC as U+009D to U+009C",
+       bytesOf("\xc2\x9d"
+               "0;title\xc2\x9cq"),
+       nothing},
+      {"OSC as U+009D to BEL",
+       bytesOf("\xc2\x9d"
+               "0;t\aq"),
+       nothing},
+      {"OSC as U+009D to ESC \\",
+       bytesOf("\xc2\x9d"
+               "0;t\x1b\\q"),
+       nothing},
+      {"DCS as U+0090",
+       bytesOf("\xc2\x90"
+               "1$r0m\xc2\x9cq"),
+       nothing},
+      {"APC as U+009F holding é", bytesOf("\xc2\x9f\xc3\xa9\xc2\x9cq"), nothing},
+      {"SS3 as U+008F", bytesOf("\xc2\x8fPq"), nothing},
+      {"ST as U+009C alone", bytesOf("\xc2\x9cq"), nothing},
+      {"CSI as the byte 0x9B",
+       bytesOf("\x9b"
+               "1;5Cq"),
+       nothing, CharacterSet::latin2},
+      {"OSC as the byte 0x9D",
+       bytesOf("\x9d"
+               "0;title\x9cq"),
+       nothing, CharacterSet::latin2},
+      {"DCS as the byte 0x90", bytesOf("\x90\xe9\x9cq"), nothing, CharacterSet::latin1},
+      {"kitty's Enter", bytesOf("\x1b[13uq"), {"E", "q", "$"}},
+      {"kitty's Shift-Enter", bytesOf("\x1b[13;2uq"), {"E", "q", "$"}},
+      {"kitty's Enter pressed", bytesOf("\x1b[13;1:1uq"), {"E", "q", "$"}},
+      {"kitty's Enter released", bytesOf("\x1b[13;1:3uq"), nothing},
+      {"kitty's keypad Enter", bytesOf("\x1b[57414uq"), {"E", "q", "$"}},
+      {"kitty's Enter as U+009B",
+       bytesOf("\xc2\x9b"
+               "13uq"),
+       {"E", "q", "$"}},
+      {"kitty's Enter in pieces", piecesOf({"\x1b[1", "3uq"}), {"E", "q", "$"}},
+      {"kitty's Backspace", bytesOf("\x1b[127uq"), {"B", "q", "$"}},
+      {"kitty's flags reply", bytesOf("\x1b[?13uq"), nothing},
+      {"kitty's Escape", bytesOf("\x1b[27uq"), nothing},
+      {"xterm's Ctrl-Enter", bytesOf("\x1b[27;5;13~q"), {"E", "q", "$"}},
+      {"xterm's Ctrl-Backspace", bytesOf("\x1b[27;5;127~q"), {"B", "q", "$"}},
+      {"xterm's Ctrl-a", bytesOf("\x1b[27;5;97~q"), nothing},
+      {"keypad Enter", bytesOf("\x1bOMq"), {"E", "q", "$"}},
+      {"Alt with é", bytesOf("\x1b\xc3\xa9q"), {"<", "<", "q", "$"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decodeAll(c.script, typedCharactersOf(c.set)), c.expected) << c.name;
+  }
 }
 
 TEST(KeyDecoder, LoneEscapeIsIgnoredWithoutWaitingForMore) {
   std::deque<ByteRead> script = {byteOf(0x1b), kPause, byteOf('a')};
   EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "$"}));
-  // The same inside a sequence that stops short.
-  script = {byteOf(0x1b), byteOf('['), byteOf('1'), kPause, byteOf('a')};
-  EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "$"}));
-  script = {byteOf(0x1b), byteOf('O'), kPause, byteOf('a')};
-  EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "$"}));
+  // Only a lone one: the rest of a sequence is waited for as long as it takes.
+  script = {byteOf(0x1b), byteOf('['), byteOf('1'), kPause, byteOf('a'), byteOf('b')};
+  EXPECT_EQ(decodeAll(script), (Keys{"<", "b", "$"}));
+  script = {byteOf(0x1b), byteOf('O'), kPause, byteOf('a'), byteOf('b')};
+  EXPECT_EQ(decodeAll(script), (Keys{"<", "b", "$"}));
 }
 
 TEST(KeyDecoder, ByteThatBreaksASequenceStartsTheNextKey) {
@@ -206,11 +296,12 @@ TEST(KeyDecoder, CodePage852TakesItsLettersBelow0xA0Too) {
 }
 
 TEST(KeyDecoder, Utf8ControlCharactersAreIgnored) {
-  // U+0080 to U+009F, among them U+009B, which some terminals take as ESC [.
+  // U+0080 to U+009F: those that open nothing are no key; U+009B opens a CSI sequence, which
+  // "b" ends.
   EXPECT_EQ(decodeAll(bytesOf("a\xc2\x80\xc2\x85\xc2\x9b"
-                              "b\xc2\x9f\xc2\xa0"
+                              "b\xc2\x9c\xc2\xa0"
                               "c")),
-            (Keys{"a", "<", "<", "<", "b", "<", "\xc2\xa0", "c", "$"}));
+            (Keys{"a", "<", "<", "<", "<", "\xc2\xa0", "c", "$"}));
 }
 
 TEST(KeyDecoder, CharactersTakeTheirColumnsWideOnesTwoAndMarksNone) {
@@ -243,10 +334,11 @@ TEST(KeyDecoder, CharactersTakeTheirColumnsWideOnesTwoAndMarksNone) {
   }
 }
 
+// A sequence that the break interrupts goes on after it: "b" ends it.
 TEST(KeyDecoder, BreakWakesTheWaitWithNoKey) {
   std::deque<ByteRead> script = {kBreak,      byteOf('a'), byteOf(0x1b),
                                  byteOf('['), kBreak,      byteOf('b')};
-  EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "<", "b", "$"}));
+  EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "<", "<", "$"}));
 }
 
 TEST(KeyDecoder, EndOfInputStaysTheEnd) {

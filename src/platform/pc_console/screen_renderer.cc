@@ -43,6 +43,10 @@ std::size_t putColumnMove(unsigned char* out, int column) {
 void ScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) {
   table_ = &table;
   terminal_ = terminal;
+  // Where no byte can act on a terminal, the PC's own set needs no glyph
+  // for its control bytes: each byte is its character there, as the PC
+  // writes it to a file.
+  bytesThemselves_ = !terminal && &table == &displayTableOf(CharacterSet::codePage852);
   cursor_.setUp(width);
 }
 
@@ -50,6 +54,21 @@ void ScreenRenderer::resize(int width) {
   int column = cursor_.column;
   cursor_.setUp(width);
   cursor_.column = column < cursor_.width ? column : cursor_.width - 1;
+  // Also at the same width: the window may have been narrower in between.
+  redrawDue_ = redrawDue_ || echoedCount_ > 0;
+}
+
+std::size_t ScreenRenderer::redraw(int leaveOut, unsigned char* out) {
+  redrawDue_ = false;
+  int count = echoedCount_ - leaveOut;
+  std::size_t length = put(out, "\r\n");
+  cursor_.column = 0;
+  joinerLast_ = false;
+  for (echoedCount_ = 0; echoedCount_ < count;) {
+    Echoed& echoed = echoed_[echoedCount_++];
+    length += place(echoed, out + length);
+  }
+  return length;
 }
 
 std::size_t ScreenRenderer::advance(unsigned char* out, int columns) {
@@ -67,7 +86,8 @@ std::size_t ScreenRenderer::renderOne(unsigned char byte, unsigned char* out) {
   if (!terminal_) {
     // Standard output keeps the bell and the moving bytes as they are, CR LF
     // line ends included, and follows no cursor.
-    if (byte == kBell || byte == kBackspace || byte == kLineFeed || byte == kCarriageReturn) {
+    if (bytesThemselves_ || byte == kBell || byte == kBackspace || byte == kLineFeed ||
+        byte == kCarriageReturn) {
       *out = byte;
       return 1;
     }
@@ -140,38 +160,46 @@ std::size_t ScreenRenderer::echo(const Key& key, unsigned char* out) {
   if (key.kind == KeyKind::enter) {
     cursor_.column = 0;
     echoedCount_ = 0;
-    clusterLength_ = 0;
     joinerLast_ = false;
+    redrawDue_ = false;
     return put(out, "\r\n");
   }
   if (key.kind != KeyKind::character) {
     return 0;
   }
+  std::size_t length = redrawDue_ ? redraw(0, out) : 0;
   if (key.columns == 0) {
-    return join(key, out);
+    return length + join(key, out + length);
   }
   std::size_t bytes = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
-  int columns = key.columns == 2 && cursor_.width >= 2 ? 2 : 1;
+  Echoed echoed{
+      key.columns == 2, 1, false, false, joinerLast_, static_cast<std::uint8_t>(bytes), {}};
+  std::memcpy(echoed.bytes, key.bytes, bytes);
+  joinerLast_ = false;
+  length += place(echoed, out + length);
+  if (echoedCount_ < kMostEchoed) {
+    echoed_[echoedCount_++] = echoed;
+  }
+  return length;
+}
+
+std::size_t ScreenRenderer::place(Echoed& echoed, unsigned char* out) {
+  int columns = echoed.wide && cursor_.width >= 2 ? 2 : 1;
   std::size_t length = 0;
-  bool movedOn = false;
+  echoed.columns = static_cast<std::uint8_t>(columns);
+  echoed.movedOn = false;
   if (columns == 2 && cursor_.column == cursor_.width - 1) {
     // The terminal would leave the last cell empty and show the character on
     // the next row; the cursor is taken there first, so that both agree.
     length = put(out, "\r\n");
     cursor_.column = 0;
-    movedOn = true;
+    echoed.movedOn = true;
   }
-  std::memcpy(out + length, key.bytes, bytes);
-  length += bytes;
+  std::memcpy(out + length, echoed.bytes, echoed.length);
+  length += echoed.length;
   std::size_t wrap = advance(out + length, columns);
-  length += wrap;
-  if (echoedCount_ < kMostEchoed) {
-    echoed_[echoedCount_++] = {static_cast<std::uint8_t>(columns), movedOn, wrap != 0, joinerLast_};
-  }
-  std::memcpy(cluster_, key.bytes, bytes);
-  clusterLength_ = static_cast<std::uint8_t>(bytes);
-  joinerLast_ = false;
-  return length;
+  echoed.filledRow = wrap != 0;
+  return length + wrap;
 }
 
 std::size_t ScreenRenderer::join(const Key& key, unsigned char* out) {
@@ -183,14 +211,14 @@ std::size_t ScreenRenderer::join(const Key& key, unsigned char* out) {
                 std::memcmp(key.bytes, kZeroWidthJoiner, sizeof kZeroWidthJoiner) == 0;
   // The character's bytes are known from its echo until it is erased; more
   // marks on one character than any script uses are shown, but not kept.
-  bool clusterKnown = clusterLength_ != 0 && clusterLength_ + bytes <= kClusterCapacity;
+  Echoed& last = echoed_[echoedCount_ - 1];
+  bool clusterKnown = last.length != 0 && last.length + bytes <= kClusterCapacity;
   if (clusterKnown) {
-    std::memcpy(cluster_ + clusterLength_, key.bytes, bytes);
-    clusterLength_ = static_cast<std::uint8_t>(clusterLength_ + bytes);
+    std::memcpy(last.bytes + last.length, key.bytes, bytes);
+    last.length = static_cast<std::uint8_t>(last.length + bytes);
   } else {
-    clusterLength_ = 0;
+    last.length = 0;
   }
-  const Echoed& last = echoed_[echoedCount_ - 1];
   if (!last.filledRow) {
     // Right after its character, which the terminal joins it to.
     std::memcpy(out, key.bytes, bytes);
@@ -204,8 +232,8 @@ std::size_t ScreenRenderer::join(const Key& key, unsigned char* out) {
   // its cell with all that joined it, and the cursor goes on as before.
   std::size_t length = put(out, "\x1b[A");
   length += putColumnMove(out + length, cursor_.width - last.columns + 1);
-  std::memcpy(out + length, cluster_, clusterLength_);
-  length += clusterLength_;
+  std::memcpy(out + length, last.bytes, last.length);
+  length += last.length;
   length += put(out + length, "\r\n");
   return length;
 }
@@ -214,9 +242,12 @@ std::size_t ScreenRenderer::erase(unsigned char* out) {
   if (!terminal_) {
     return 0;
   }
-  Echoed last = echoedCount_ > 0 ? echoed_[--echoedCount_] : Echoed{1, false, false, false};
-  // What joined the character goes with it; the one before takes no more marks.
-  clusterLength_ = 0;
+  if (redrawDue_ && echoedCount_ > 0) {
+    return redraw(1, out);  // shown afresh without it
+  }
+  Echoed last =
+      echoedCount_ > 0 ? echoed_[--echoedCount_] : Echoed{false, 1, false, false, false, 0, {}};
+  // What joined the character goes with it.
   joinerLast_ = false;
   int columns = last.columns;
   std::size_t length = 0;

@@ -12,15 +12,21 @@
 /// by the PC display's rules (`DisplayCursor`) and writes the moves that keep
 /// the terminal to them: LF keeps the column, BS stops at the left edge, and
 /// a character in the rightmost column moves the cursor to the start of the
-/// next row. On standard output it only translates.
+/// next row. On standard output it only translates; there a code page 852
+/// set, the PC's own, takes every byte as itself, control bytes included.
 /// Pure: it writes only into the buffers it is handed.
 class ScreenRenderer {
  public:
   /// The most bytes that one byte of a pass becomes: a three-byte character
   /// in the rightmost column, then the CR LF that moves to the next row.
   static constexpr std::size_t kLongestByte = 5;
-  /// The most bytes of `clear`, `echo` or `erase`.
-  static constexpr std::size_t kLongestControl = 32;
+  /// More characters than the final wait keeps; erasing needs the kept ones.
+  static constexpr int kMostEchoed = 128;
+  /// Room for one echoed character and those of no columns that joined it.
+  static constexpr int kClusterCapacity = 16;
+  /// The most bytes of `clear`, `echo` or `erase`: with the typed line shown
+  /// afresh after a resize, every echoed character and a row's end after each.
+  static constexpr std::size_t kLongestControl = 32 + kMostEchoed * (kClusterCapacity + 4);
 
   /// A renderer for standard output in UTF-8, until it is set up.
   constexpr ScreenRenderer() = default;
@@ -33,6 +39,12 @@ class ScreenRenderer {
   /// resized): everything rendered, echoed and erased after follows the new
   /// width. A cursor beyond the new edge stands in the last column, where a
   /// terminal that does not rewrap its rows puts it.
+  ///
+  /// Where the terminal now shows characters echoed before cannot be known:
+  /// some terminals rewrap their rows to the new width, others cut them, and
+  /// the window may have had other widths in between. So the next `echo` or
+  /// `erase` first shows the typed line afresh, from the start of the next
+  /// row, and erases from there on.
   void resize(int width);
 
   /// Renders the leading bytes of `bytes[0, count)` into `out`, as many as
@@ -82,26 +94,31 @@ class ScreenRenderer {
   /// Shows a character of no columns with the character echoed last.
   std::size_t join(const Key& key, unsigned char* out);
 
-  /// One echoed character, as much as erasing it needs.
+  /// One echoed character, as much as erasing it and showing it again need.
   struct Echoed {
+    bool wide;             ///< a character of two columns, where the row has room for two
     std::uint8_t columns;  ///< the columns it takes
     bool movedOn;          ///< it did not fit in its row, and the echo began the next one first
     bool filledRow;        ///< it took the last column, and the cursor went on to the next row
     bool followsJoiner;    ///< it follows a zero-width joiner: a part of a sequence
+    /// Bytes of `bytes` in use; 0 once more joined it than there is room for: it takes no more.
+    std::uint8_t length;
+    unsigned char bytes[kClusterCapacity];  ///< the character and those that joined it
   };
-  /// More than the final wait keeps; erasing needs the kept ones.
-  static constexpr int kMostEchoed = 128;
-  /// Room for the character echoed last and those of no columns that joined it.
-  static constexpr int kClusterCapacity = 16;
+
+  /// Shows `echoed` at the cursor, taking its columns, and notes where it went.
+  std::size_t place(Echoed& echoed, unsigned char* out);
+
+  /// After a resize: the characters echoed so far, shown afresh from the start
+  /// of the next row, all but the last `leaveOut` of them, which are forgotten.
+  std::size_t redraw(int leaveOut, unsigned char* out);
 
   const DisplayTable* table_ = nullptr;  ///< null until set up: UTF-8
   bool terminal_ = false;                ///< whether the cursor is followed
+  bool bytesThemselves_ = false;         ///< standard output in code page 852: no translation
   DisplayCursor cursor_;                 ///< the cursor's column, in a row of the terminal's width
   Echoed echoed_[kMostEchoed] = {};      ///< the characters echoed since the last Enter
   int echoedCount_ = 0;                  ///< entries of `echoed_` in use
-  /// The bytes of the character echoed last and of those that joined it, to
-  /// be shown again in its cell when one more joins it after it filled its row.
-  unsigned char cluster_[kClusterCapacity] = {};
-  std::uint8_t clusterLength_ = 0;  ///< bytes of `cluster_` in use; 0 when none can be joined
-  bool joinerLast_ = false;         ///< a zero-width joiner joined the character echoed last
+  bool joinerLast_ = false;              ///< a zero-width joiner joined the character echoed last
+  bool redrawDue_ = false;               ///< the width changed since characters were echoed
 };

@@ -269,12 +269,60 @@ TEST(ScreenRendererOnTerminal, AResizeTakesTheNewWidthForAllThatFollows) {
   EXPECT_EQ(echo(renderer, characterKey("x")), "x");
   EXPECT_EQ(echo(renderer, characterKey("y")), "y");
   EXPECT_EQ(echo(renderer, characterKey("z")), "z\r\n");
+  EXPECT_EQ(echo(renderer, Key{KeyKind::enter, 0, {0, 0, 0, 0}}), "\r\n");
   renderer.resize(6);
   EXPECT_EQ(echo(renderer, characterKey("\xe6\x97\xa5", 2)), "\xe6\x97\xa5");
   EXPECT_EQ(echo(renderer, characterKey("a")), "a");
   EXPECT_EQ(renderer.column(), 3);
   renderer.resize(0);  // a terminal that does not say: 80 columns
   EXPECT_EQ(render(renderer, std::string(77, 'x')), std::string(77, 'x') + "\r\n");
+}
+
+// After a resize, where the terminal shows what was echoed cannot be known: it may have rewrapped
+// the rows to the new width, or cut them. The next echo or erase shows the typed line afresh from
+// the next row, at the new width, and erasing goes on from there.
+TEST(ScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
+  for (bool rewrap : {true, false}) {
+    SCOPED_TRACE(rewrap ? "rewrapping" : "cutting");
+    ScreenRenderer renderer = terminalRenderer(10);
+    TerminalEmulator terminal(10, 12, true);
+    for (char c : std::string("abcdefghijklm")) {
+      terminal.feed(echo(renderer, characterKey(std::string(1, c))));
+    }
+    renderer.resize(4);
+    terminal.resize(4, 12, rewrap);
+    EXPECT_EQ(echo(renderer, Key{KeyKind::ignored, 0, {0, 0, 0, 0}}), "") << "no key, no echo";
+    std::string afresh = erase(renderer);  // the "m"
+    EXPECT_EQ(afresh, "\r\nabcd\r\nefgh\r\nijkl\r\n");
+    terminal.feed(afresh);
+    terminal.feed(echo(renderer, characterKey("x")));
+    int row = terminal.cursorRow();
+    ASSERT_GE(row, 3);
+    EXPECT_EQ(terminal.row(row - 3) + "|" + terminal.row(row - 2) + "|" + terminal.row(row - 1) +
+                  "|" + terminal.row(row),
+              "abcd|efgh|ijkl|x");
+    EXPECT_EQ(terminal.cursorColumn(), 1);
+    terminal.feed(erase(renderer));
+    terminal.feed(erase(renderer));
+    EXPECT_EQ(terminal.row(row - 1), "ijk");
+    EXPECT_EQ(terminal.row(row), "");
+    EXPECT_EQ(terminal.cursorRow(), row - 1);
+    EXPECT_EQ(terminal.cursorColumn(), 3);
+    EXPECT_EQ(unexpected(terminal), "");
+  }
+  // A wide character is laid out anew too. A resize back to the same width shows the line afresh
+  // as well: a terminal that cuts its rows keeps its cursor where a narrower window put it.
+  ScreenRenderer renderer = terminalRenderer(5);
+  echo(renderer, characterKey("a"));
+  echo(renderer, characterKey("\xe6\x97\xa5", 2));
+  renderer.resize(5);
+  EXPECT_EQ(echo(renderer, characterKey("b")),
+            "\r\na\xe6\x97\xa5"
+            "b");
+  renderer.resize(2);
+  EXPECT_EQ(echo(renderer, characterKey("c")), "\r\na\r\n\xe6\x97\xa5\r\nbc\r\n");
+  EXPECT_EQ(renderer.column(), 0);
+  EXPECT_EQ(echo(renderer, Key{KeyKind::enter, 0, {0, 0, 0, 0}}), "\r\n");
 }
 
 // A character of no columns is written right after the one it joins and moves no cursor; when
@@ -354,4 +402,23 @@ TEST(ScreenRendererOnStandardOutput, WritesNoCursorControl) {
   EXPECT_EQ(echo(renderer, characterKey("x")), "");
   EXPECT_EQ(echo(renderer, Key{KeyKind::enter, 0, {0, 0, 0, 0}}), "");
   EXPECT_EQ(erase(renderer), "");
+}
+
+// Standard output is no terminal: no byte can act on one there. In code page 852, the PC's own
+// set, every byte is written as itself, control bytes included; a set that lacks a byte's
+// character writes "?", as on a terminal, where a code page 852 control byte would act.
+TEST(ScreenRendererOnStandardOutput, CodePage852WritesEveryByteAsItself) {
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte) {
+    every += static_cast<char>(byte);
+  }
+  ScreenRenderer codePage852;
+  codePage852.setUp(displayTableOf(CharacterSet::codePage852), false, 80);
+  EXPECT_EQ(render(codePage852, every), every);
+  ScreenRenderer latin2;
+  latin2.setUp(displayTableOf(CharacterSet::latin2), false, 80);
+  EXPECT_EQ(render(latin2, "a\tb\x82\xc4"), "a?b\xe9?");
+  ScreenRenderer onTerminal;
+  onTerminal.setUp(displayTableOf(CharacterSet::codePage852), true, 80);
+  EXPECT_EQ(render(onTerminal, "a\tb\x82\x1b"), "a?b\x82?");
 }

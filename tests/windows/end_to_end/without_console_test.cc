@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "harness/wine_run.h"
 #include "support/case_name.h"
@@ -26,6 +27,21 @@ TEST(WithoutConsole, SampleShowsTheCodePage852BytesThemselvesAndWritesTheResultF
   EXPECT_EQ(program.waitForExit(), 0) << program.errorOutput();
   // Nothing follows the report: no clearing, no echo, no error report.
   EXPECT_EQ(program.output(), screen);
+}
+
+// A byte that has no glyph but the PC's, such as a tab in a name, is written as itself, as the
+// Linux build writes it to standard output in a code page 852 locale.
+TEST(WithoutConsole, ControlBytesInANameAreWrittenAsThemselves) {
+  TestDirectory folder;
+  const std::vector<Rename> names = {{"Glicin", "G\tli\x01\x1b\x7f\x82"}};
+  folder.writeFile("aminosav.txt", sampleTableWithNames(names));
+  folder.copySample("bsa.txt");
+  WineRun program(folder, false);
+  const std::string screen = withNames(sampleReport(), names);
+  ASSERT_TRUE(program.waitFor([&] { return program.output() == screen; }))
+      << program.output() << program.errorOutput();
+  program.writeInput("\r\n");
+  EXPECT_EQ(program.waitForExit(), 0) << program.errorOutput();
 }
 
 TEST(WithoutConsole, EndOfStandardInputEndsTheFinalWait) {
