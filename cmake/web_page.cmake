@@ -33,9 +33,11 @@ add_custom_command(
           ${PROJECT_SOURCE_DIR}/web/protein-report.html
           ${PROJECT_SOURCE_DIR}/web/page.css
           ${PROJECT_SOURCE_DIR}/web/page.js
+          ${PROJECT_SOURCE_DIR}/web/input_file_check.js
           ${PROJECT_SOURCE_DIR}/examples/aminosav.txt
           ${PROJECT_SOURCE_DIR}/examples/bsa.txt
           ${PROJECT_SOURCE_DIR}/src/platform/pc_console/character_width.cc
+          ${PROJECT_SOURCE_DIR}/src/platform/pc_console/code_page_852.h
           ${PROTEIN_REPORT_XTERM}/package.json
   COMMENT "The page: protein-report.html"
   VERBATIM)
@@ -48,3 +50,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(protein-report-page ALL
                   DEPENDS ${PROTEIN_REPORT_PAGE} ${PROTEIN_REPORT_XTERM_LICENSE})
+

@@ -9,10 +9,20 @@ import {kDeadline} from './waiting.mjs';
 // What the status line says while the program waits for a key.
 export const kKeyWaitStatus = 'A program az Enter billentyűre vár.';
 
-// A run's end as the status line tells it: its exit code, and its error report.
+// A run's end as the status line tells it: its exit code, its error report, and what the
+// page says after them (such as a file that it could not read), '' for nothing.
 export function parseEndStatus(text) {
-  const match = /^Kilépési kód: (\d+)(?:\. (.*))?$/.exec(text);
-  return match ? {code: Number(match[1]), errorReport: match[2] ?? ''} : null;
+  const match =
+      /^Kilépési kód: (\d+)(?:\. (Runtime error \d{3} at [0-9A-F]{4}:[0-9A-F]{4}\.))?(?: (.+))?$/
+          .exec(text);
+  return match ? {code: Number(match[1]), errorReport: match[2] ?? '', added: match[3] ?? ''} :
+                 null;
+}
+
+// What the status line adds after a run's end for a chosen file that could not be read.
+export function unreadableFileHint(name) {
+  return `${name === 'aminosav.txt' ? 'Az' : 'A'} ${name} nem olvasható: megváltozott vagy ` +
+         'eltűnt, amióta kiválasztotta. Válassza ki újra.';
 }
 
 const inputOf = {'aminosav.txt': '#aminosav-input', 'bsa.txt': '#bsa-input'};
@@ -107,19 +117,24 @@ export class ReportPage {
         (text) => document.getElementById('status').textContent === text, kKeyWaitStatus);
   }
 
-  // Waits for the run's end; gives its exit code and error report.
-  async waitForEnd() {
+  // Waits for the run's end; gives its exit code and error report, and checks that the
+  // status line adds nothing else but `added`.
+  async waitForEnd({added = ''} = {}) {
     const handle = await this.page.waitForFunction(
         () => /^Kilépési kód: /.test(document.getElementById('status').textContent) &&
               document.getElementById('status').textContent);
-    return parseEndStatus(await handle.jsonValue());
+    const text = await handle.jsonValue();
+    const end = parseEndStatus(text);
+    assert.ok(end, text);
+    assert.equal(end.added, added, text);
+    return {code: end.code, errorReport: end.errorReport};
   }
 
   // Waits for the run's end and checks that it ended as the POSIX build's run `posix` did: the
-  // same exit code and error report, the screen as that run left it, the same result file.
-  // Gives the end.
-  async expectEndedAs(posix) {
-    const end = await this.waitForEnd();
+  // same exit code and error report, the screen as that run left it, the same result file;
+  // the status line adding `added`. Gives the end.
+  async expectEndedAs(posix, {added = ''} = {}) {
+    const end = await this.waitForEnd({added});
     assert.deepEqual(end, {code: posix.code, errorReport: posix.errorReport});
     // The screen stays as the program left it.
     assert.deepEqual(await this.rows(), pcScreenRows(posix.screen));
