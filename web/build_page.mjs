@@ -105,8 +105,8 @@ for (const name of ['aminosav.txt', 'bsa.txt']) {
 const scripts = {
   XTERM_JS: scriptText(scriptInLatin1(xtermScript(xtermDir)), 'xterm.js'),
   PROGRAM_JS: scriptText(scriptInLatin1(read(program)), 'the program'),
-  INPUT_FILE_CHECK_JS: scriptText(scriptInLatin1(read(join(sourceDir, 'web', 'input_file_check.js'))),
-                                  'input_file_check.js'),
+  INPUT_FILE_CHECK_JS: scriptText(
+      scriptInLatin1(read(join(sourceDir, 'web', 'input_file_check.js'))), 'input_file_check.js'),
   PAGE_JS: scriptText(scriptInLatin1(read(join(sourceDir, 'web', 'page.js'))), 'page.js'),
 };
 const contentSecurityPolicy = [

@@ -28,9 +28,11 @@ export function unreadableFileHint(name) {
 const inputOf = {'aminosav.txt': '#aminosav-input', 'bsa.txt': '#bsa-input'};
 
 export class ReportPage {
-  // Opens `url` in a context of its own; records its requests and its errors.
-  static async open(browser, url) {
+  // Opens `url` in a context of its own; records its requests and its errors. `initScript`
+  // runs in the page before its own scripts.
+  static async open(browser, url, {initScript} = {}) {
     const context = await browser.newContext({acceptDownloads: true});
+    if (initScript) await context.addInitScript(initScript);
     const page = await context.newPage();
     page.setDefaultTimeout(kDeadline);
     const reportPage = new ReportPage(context, page);
@@ -95,6 +97,25 @@ export class ReportPage {
                                                   cancelable: true}));
       }
     }, payload);
+  }
+
+  // Drops files of the disk on the terminal through the browser itself, as a file manager
+  // does: the page gets their handles too.
+  async dropFromDisk(paths) {
+    const box = await this.page.locator('#terminal').boundingBox();
+    const at = {x: box.x + box.width / 2, y: box.y + box.height / 2};
+    const session = await this.context.newCDPSession(this.page);
+    const data = {items: [], files: paths, dragOperationsMask: 1};
+    for (const type of ['dragEnter', 'dragOver', 'drop']) {
+      await session.send('Input.dispatchDragEvent', {type, ...at, data});
+    }
+    await session.detach();
+  }
+
+  // What the page says above the terminal about the chosen files: a text for each file it
+  // warns about.
+  async fileWarnings() {
+    return this.page.locator('#file-warnings > p').allTextContents();
   }
 
   // What the page says is chosen for `name`.
