@@ -108,7 +108,7 @@ var pageImports = {
 
   // The longest that the program works through a file before the page has a turn, in
   // milliseconds: the page answers keys and draws its frames meanwhile.
-  $pageTurnMilliseconds: 10,
+  $pageTurnMilliseconds: 5,
 
   pageShowOnTerminal__sig: 'vii',
   pageShowOnTerminal: function(bytes, count) {
