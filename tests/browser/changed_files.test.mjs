@@ -3,32 +3,18 @@
 // system access); the same file chosen again is a new choice; a file that can no longer be
 // read gives the program's error 5, and the status line says so in Hungarian.
 import assert from 'node:assert/strict';
-import {mkdtempSync, rmSync, unlinkSync, utimesSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {mkdtempSync, unlinkSync, utimesSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {launchChromium} from './support/chromium.mjs';
-import {startPageServer} from './support/page_server.mjs';
-import {pageFileUrl, pagePath} from './support/paths.mjs';
+import {pageFileUrl} from './support/paths.mjs';
+import {usePageSession, withPage} from './support/page_session.mjs';
 import {pcScreenRows} from './support/pc_screen.mjs';
 import {runPosix} from './support/posix_program.mjs';
-import {ReportPage, unreadableFileHint} from './support/report_page.mjs';
+import {unreadableFileHint} from './support/report_page.mjs';
 import {oneLetterPerLine} from './support/sample_files.mjs';
 
-let browser;
-let server;
-let scratch;
-before(async () => {
-  browser = await launchChromium();
-  server = await startPageServer(pagePath);
-  scratch = mkdtempSync(join(tmpdir(), 'protein-report-changed-'));
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (scratch) rmSync(scratch, {recursive: true, force: true});
-});
+const session = usePageSession({scratchName: 'protein-report-changed'});
 
 // What bsa.txt holds when it is chosen, and after it has changed.
 const firstContent = oneLetterPerLine('GCFRA');
@@ -56,18 +42,6 @@ async function posixUnreadable() {
           errorReport: missing.errorReport.replace('error 002 ', 'error 005 ')};
 }
 
-// Runs `body` on the page opened from `url`, then closes it.
-async function withPage(url, body, options) {
-  const page = await ReportPage.open(browser, url, options);
-  try {
-    await page.waitForKeyWait();
-    await body(page);
-    assert.deepEqual(page.errors, []);
-  } finally {
-    await page.close().catch(() => {});
-  }
-}
-
 // Runs again and checks that the screen and the result file are those of `posix`.
 async function expectReportOf(page, posix) {
   await page.runAgain();
@@ -76,13 +50,13 @@ async function expectReportOf(page, posix) {
   assert.deepEqual(await page.downloadResultFile(), posix.resultFile);
 }
 
-for (const [origin, url] of [['file://', () => pageFileUrl], ['127.0.0.1', () => server.url]]) {
+for (const [origin, url] of session.origins) {
   describe(`a chosen file that changes, the page opened from ${origin}`, () => {
     test('dropped from the disk, is read as it is now at each run', async () => {
-      const path = join(mkdtempSync(join(scratch, 'dropped-')), 'bsa.txt');
+      const path = join(mkdtempSync(join(session.scratch, 'dropped-')), 'bsa.txt');
       const [first, second] = [await posixOn(firstContent), await posixOn(secondContent)];
       save(path, firstContent);
-      await withPage(url(), async (page) => {
+      await withPage(session, url(), async (page) => {
         await page.dropFromDisk([path]);
         assert.equal(await page.chosen('bsa.txt'), `bsa.txt (${firstContent.length} bájt)`);
         await expectReportOf(page, first);
@@ -96,11 +70,11 @@ for (const [origin, url] of [['file://', () => pageFileUrl], ['127.0.0.1', () =>
     });
 
     test('chosen in the file dialog, then again, is the file as it is then', async () => {
-      const path = join(mkdtempSync(join(scratch, 'chosen-')), 'bsa.txt');
+      const path = join(mkdtempSync(join(session.scratch, 'chosen-')), 'bsa.txt');
       const [first, second] = [await posixOn(firstContent), await posixOn(secondContent)];
       save(path, firstContent);
       // The browser's own file dialog, as browsers without handles to files have it.
-      await withPage(url(), async (page) => {
+      await withPage(session, url(), async (page) => {
         const chooseInDialog = async () => {
           const [chooser] = await Promise.all([page.page.waitForEvent('filechooser'),
                                                page.page.locator('#bsa-input').click()]);
@@ -123,7 +97,7 @@ for (const [origin, url] of [['file://', () => pageFileUrl], ['127.0.0.1', () =>
 
 test('the file control opens the picker that gives handles, where the browser has one',
      async () => {
-  await withPage(pageFileUrl, async (page) => {
+  await withPage(session, pageFileUrl, async (page) => {
     // The picker cannot be answered in a headless browser: intercepted, it is closed
     // without a choice, which changes nothing.
     const session = await page.context.newCDPSession(page.page);

@@ -3,14 +3,12 @@
 // and converts the file for a run when asked, offering the converted file for download.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {launchChromium} from './support/chromium.mjs';
-import {startPageServer} from './support/page_server.mjs';
-import {pageFileUrl, pagePath} from './support/paths.mjs';
+import {pageFileUrl} from './support/paths.mjs';
+import {usePageSession, withPage} from './support/page_session.mjs';
 import {pcScreenRows} from './support/pc_screen.mjs';
 import {runPosix, sampleFile} from './support/posix_program.mjs';
-import {ReportPage} from './support/report_page.mjs';
 import {oneLetterPerLine, tableWithLineEnds} from './support/sample_files.mjs';
 
 // The sample table in UTF-8: its one letter beyond ASCII is code page 852's á (0xA0).
@@ -54,16 +52,7 @@ const cases = [
    converted: null},
 ];
 
-let browser;
-let server;
-before(async () => {
-  browser = await launchChromium();
-  server = await startPageServer(pagePath);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = usePageSession();
 
 // Checks that the run shows the screen and the result file of the POSIX build on `files`, and
 // ends as it does where it ends without a wait.
@@ -75,22 +64,11 @@ async function expectRunOn(page, files) {
   assert.deepEqual(await page.downloadResultFile(), posix.resultFile);
 }
 
-async function withPage(url, body) {
-  const page = await ReportPage.open(browser, url);
-  try {
-    await page.waitForKeyWait();
-    await body(page);
-    assert.deepEqual(page.errors, []);
-  } finally {
-    await page.close().catch(() => {});
-  }
-}
-
-for (const [origin, url] of [['file://', () => pageFileUrl], ['127.0.0.1', () => server.url]]) {
+for (const [origin, url] of session.origins) {
   describe(`the page opened from ${origin} warns of`, () => {
     for (const {name, what, content, says, converted} of cases) {
       test(what, async () => {
-        await withPage(url(), async (page) => {
+        await withPage(session, url(), async (page) => {
           await page.choose(name, content);
           await page.runAgain();
           // Without conversion, the bytes as they are.
@@ -127,7 +105,7 @@ for (const [origin, url] of [['file://', () => pageFileUrl], ['127.0.0.1', () =>
 }
 
 test('says nothing of files in code page 852 with CR LF line ends', async () => {
-  await withPage(pageFileUrl, async (page) => {
+  await withPage(session, pageFileUrl, async (page) => {
     await page.choose('aminosav.txt', sampleTable);
     await page.choose('bsa.txt', sampleFile('bsa.txt'));
     await page.runAgain();
