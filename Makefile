@@ -162,9 +162,11 @@ web web-build bench-web: export NODE_PATH = /usr/share/nodejs
 node_modules/.package-lock.json: package.json package-lock.json
 	npm ci
 
-# Built for size: the page carries the program, and the browser compiles it on every opening.
+# Built for speed: the program works through each byte of its input files, and its loops,
+# with the waits that let the page read a file meanwhile, run twice as fast as when built for
+# size, for 11 KB more in the page.
 $(WEB_DIR)/CMakeCache.txt: | node_modules/.package-lock.json
-	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) \
 	  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
 

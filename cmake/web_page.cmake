@@ -34,9 +34,11 @@ add_custom_command(
           ${PROJECT_SOURCE_DIR}/web/page.css
           ${PROJECT_SOURCE_DIR}/web/page.js
           ${PROJECT_SOURCE_DIR}/web/terminal_view.js
+          ${PROJECT_SOURCE_DIR}/web/input_file_check.js
           ${PROJECT_SOURCE_DIR}/examples/aminosav.txt
           ${PROJECT_SOURCE_DIR}/examples/bsa.txt
           ${PROJECT_SOURCE_DIR}/src/platform/pc_console/character_width.cc
+          ${PROJECT_SOURCE_DIR}/src/platform/pc_console/code_page_852.h
           ${PROTEIN_REPORT_XTERM}/package.json
   COMMENT "The page: protein-report.html"
   VERBATIM)
@@ -49,3 +51,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(protein-report-page ALL
                   DEPENDS ${PROTEIN_REPORT_PAGE} ${PROTEIN_REPORT_XTERM_LICENSE})
+
+# The page holds no path of the machine that built it: the source files that the checks of the
+# program name (by their own names alone, in its error report) are named from the source
+# folder down.
+target_compile_options(protein-report-build-options INTERFACE
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)

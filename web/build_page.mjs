@@ -1,7 +1,8 @@
 // Puts the page together into one HTML file that needs nothing else: the
 // page's own HTML, CSS and JavaScript, xterm.js and its CSS, the program's
-// JavaScript and WebAssembly, the sample input files, and the tables of the
-// characters that the program counts two columns and no column for. Its
+// JavaScript and WebAssembly, the sample input files, the tables of the
+// characters that the program counts two columns and no column for, and code
+// page 852's characters. Its
 // Content-Security-Policy allows the page's own inline scripts (by their
 // hashes), inline styles and WebAssembly, and no request of any kind.
 //
@@ -85,6 +86,21 @@ function characterWidths() {
   return {wide: ranges('kWideCharacters'), zeroWidth: ranges('kZeroWidthCharacters')};
 }
 
+// The characters of code page 852's bytes 0x80 to 0xFF, as code points, from the program's
+// own table: the page converts UTF-8 files to those bytes.
+function codePage852UpperHalf() {
+  const source = read(join(sourceDir, 'src', 'platform', 'pc_console', 'code_page_852.h'));
+  const table = /kCodePage852Characters\[\] = \{(.*?)\n\};/s.exec(source);
+  if (!table) fail('code_page_852.h has no table kCodePage852Characters');
+  const characters = Array.from(table[1].matchAll(/U'(\\u[0-9A-Fa-f]{4}|[^'\\]|\\.)'/g),
+                                (entry) => entry[1]);
+  if (characters.length !== 256) fail('the table kCodePage852Characters has not 256 entries');
+  return characters.slice(128).map((character) => {
+    if (!character.startsWith('\\u')) fail(`kCodePage852Characters holds ${character} above 0x7F`);
+    return Number.parseInt(character.slice(2), 16);
+  });
+}
+
 const samples = {};
 for (const name of ['aminosav.txt', 'bsa.txt']) {
   samples[name] = readFileSync(join(sourceDir, 'examples', name)).toString('base64');
@@ -95,6 +111,8 @@ const scripts = {
   PROGRAM_JS: scriptText(scriptInLatin1(read(program)), 'the program'),
   TERMINAL_JS: scriptText(scriptInLatin1(read(join(sourceDir, 'web', 'terminal_view.js'))),
                           'terminal_view.js'),
+  INPUT_FILE_CHECK_JS: scriptText(
+      scriptInLatin1(read(join(sourceDir, 'web', 'input_file_check.js'))), 'input_file_check.js'),
   PAGE_JS: scriptText(scriptInLatin1(read(join(sourceDir, 'web', 'page.js'))), 'page.js'),
 };
 const contentSecurityPolicy = [
@@ -111,12 +129,13 @@ const pieces = {
   PAGE_CSS: styleInLatin1(read(join(sourceDir, 'web', 'page.css'))),
   SAMPLE_FILES: JSON.stringify(samples),
   CHARACTER_WIDTHS: JSON.stringify(characterWidths()),
+  CODE_PAGE_852: JSON.stringify(codePage852UpperHalf()),
   PROGRAM_WASM: wasm.toString('base64'),
   XTERM_LICENSE: `xterm.js ${JSON.parse(read(join(xtermDir, 'package.json'))).version}\n\n${licence}`,
   ...scripts,
 };
 const template = markupInLatin1(read(join(sourceDir, 'web', 'protein-report.html')));
-const page = template.replace(/@([A-Z_]+)@/g, (placeholder, name) => {
+const page = template.replace(/@([A-Z][A-Z0-9_]*)@/g, (placeholder, name) => {
   if (!(name in pieces)) fail(`the page has an unknown piece ${placeholder}`);
   return pieces[name];
 });

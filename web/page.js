@@ -29,8 +29,9 @@
   const sampleTexts = JSON.parse(document.getElementById('sample-files').textContent);
   for (const name of inputNames) samples.set(name, bytesOfBase64(sampleTexts[name]));
 
-  // What is chosen for each input file: {source, description}; a name left
-  // out is no file at all.
+  // What is chosen for each input file: {source, description}, where the source is the
+  // bytes themselves, a File, or a handle that gives the file as it is at each run; a name
+  // left out is no file at all.
   const chosen = new Map();
   const rows = new Map();
   for (const row of document.querySelectorAll('.file-row')) rows.set(row.dataset.name, row);
@@ -48,18 +49,36 @@
   function chooseSample(name) {
     choose(name, samples.get(name), 'a minta (examples/' + name + ')');
   }
-  function chooseFile(name, file) {
-    choose(name, file, file.name + ' (' + file.size + ' bájt)');
+  // `source` is the file itself, or the handle that `file` came from.
+  function chooseFile(name, file, source) {
+    choose(name, source || file, file.name + ' (' + file.size + ' bájt)');
+  }
+  // Chooses the file of `handle`, as it is now.
+  function chooseHandle(name, handle) {
+    return handle.getFile().then(function (file) { chooseFile(name, file, handle); });
   }
 
+  // Where the browser gives handles to files (the File System Access API), the file control
+  // opens its picker: the handle then gives the file as it is at each run.
+  const picksHandles = typeof window.showOpenFilePicker === 'function' && window.isSecureContext;
   for (const [name, row] of rows) {
     const input = row.querySelector('input[type=file]');
-    input.addEventListener('change', function () {
-      if (input.files.length > 0) {
-        chooseFile(name, input.files[0]);
-      } else {
-        choose(name, null);
+    input.addEventListener('click', function (event) {
+      if (picksHandles) {
+        event.preventDefault();
+        window.showOpenFilePicker().then(function (handles) {
+          return chooseHandle(name, handles[0]);
+        }).catch(function () {
+          // A picker closed without a choice changes nothing.
+        });
+        return;
       }
+      // The same file chosen again is a new choice too: it changes the control's value.
+      input.value = '';
+    });
+    input.addEventListener('change', function () {
+      // A dialog closed without a choice changes nothing.
+      if (input.files.length > 0) chooseFile(name, input.files[0]);
     });
     row.querySelector('.sample').addEventListener('click', function () {
       input.value = '';
@@ -72,7 +91,8 @@
     chooseSample(name);
   }
 
-  // Files dropped on the page, taken by their names.
+  // Files dropped on the page, taken by their names; by their handles where the browser gives
+  // them.
   const dropMessage = document.getElementById('drop-message');
   document.addEventListener('dragover', function (event) {
     event.preventDefault();
@@ -86,12 +106,25 @@
     event.preventDefault();
     document.body.classList.remove('dragging');
     const refused = [];
-    for (const file of event.dataTransfer.files) {
-      if (inputNames.includes(file.name)) {
-        rows.get(file.name).querySelector('input[type=file]').value = '';
-        chooseFile(file.name, file);
-      } else {
+    // The dropped items can be asked for their handles only during the event.
+    for (const item of event.dataTransfer.items) {
+      const file = item.kind === 'file' ? item.getAsFile() : null;
+      if (!file) continue;
+      if (!inputNames.includes(file.name)) {
         refused.push('„' + file.name + '”');
+        continue;
+      }
+      rows.get(file.name).querySelector('input[type=file]').value = '';
+      chooseFile(file.name, file);
+      if (item.getAsFileSystemHandle) {
+        item.getAsFileSystemHandle().then(function (handle) {
+          const current = chosen.get(file.name);
+          if (handle && handle.kind === 'file' && current && current.source === file) {
+            chooseFile(file.name, file, handle);
+          }
+        }, function () {
+          // Without a handle, the file as it was dropped.
+        });
       }
     }
     const one = refused.length === 1;
@@ -100,6 +133,50 @@
         '. Csak aminosav.txt és bsa.txt nevű fájl húzható ide; ' +
         (one ? 'ez nem változtatott' : 'ezek nem változtattak') + ' semmit.';
   });
+
+  // The warnings about the chosen files, above the terminal.
+  const fileWarnings = document.getElementById('file-warnings');
+  // The converted files offered for download, to be released with the warnings.
+  let convertedLinks = [];
+
+  function clearFileWarnings() {
+    for (const url of convertedLinks) URL.revokeObjectURL(url);
+    convertedLinks = [];
+    fileWarnings.replaceChildren();
+    fileWarnings.hidden = true;
+  }
+
+  // Says above the terminal what `taken` (the run's files, below) has found, and offers the
+  // conversions; `converted` names the files converted for this run.
+  function showFileWarnings(taken, converted) {
+    clearFileWarnings();
+    for (const [name, file] of taken) {
+      if (!file.findings) continue;
+      const warning = document.createElement('p');
+      if (converted.has(name)) {
+        warning.textContent = inputFileCheck.describeConversion(name, file.findings) + ' ';
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([file.source], {type: 'text/plain'}));
+        link.download = name;
+        link.textContent = name + ' letöltése átalakítva';
+        convertedLinks.push(link.href);
+        warning.append(link);
+      } else {
+        warning.textContent = inputFileCheck.describe(name, file.findings) + ' ';
+        if (inputFileCheck.convertible(file.findings)) {
+          const button = document.createElement('button');
+          button.type = 'button';
+          button.textContent = name + ' átalakítása erre a futtatásra';
+          button.addEventListener('click', function () {
+            startRun(new Set(converted).add(name));
+          });
+          warning.append(button);
+        }
+      }
+      fileWarnings.append(warning);
+      fileWarnings.hidden = false;
+    }
+  }
 
   const status = document.getElementById('status');
   const download = document.getElementById('download');
@@ -184,13 +261,77 @@
     });
   }
 
-  // Starts a run of the program on the files chosen now; one still under way is abandoned.
-  function startRun() {
+  // A file that cannot be read: its opening fails as that of a file the browser refuses.
+  const unreadable = {getFile: function () { return Promise.reject(new Error('unreadable')); }};
+
+  // Takes the file chosen as `choice` as it is now, for a run: gives {source, findings}, the
+  // file or its bytes for the program and what the page found in it (inputFileCheck.examine);
+  // converted when `convert` says so and the file allows it.
+  function takeFile(choice, convert) {
+    const source = choice.source;
+    const file = source instanceof Blob ? Promise.resolve(source) : source.getFile();
+    return file.then(function (file) {
+      return file.slice(0, inputFileCheck.examinedBytes).arrayBuffer().then(function (buffer) {
+        const findings = inputFileCheck.examine(new Uint8Array(buffer),
+                                                file.size <= inputFileCheck.examinedBytes);
+        if (!convert || !findings || !inputFileCheck.convertible(findings)) {
+          return {source: file, findings: findings};
+        }
+        return file.arrayBuffer().then(function (whole) {
+          const conversion = inputFileCheck.convert(new Uint8Array(whole));
+          return {source: conversion.bytes, findings: conversion.findings, converted: true};
+        });
+      });
+    }).catch(function () {
+      // Changed or gone since it was chosen: the program finds it unreadable.
+      return {source: unreadable, findings: null};
+    });
+  }
+
+  // The runs started: a run whose files come after another run has started is dropped.
+  let runsStarted = 0;
+
+  // Starts a run of the program on the files chosen now, as they are now; one still under
+  // way is abandoned. `conversions` names the files to convert for this run.
+  function startRun(conversions) {
     const opening = current === null;
-    if (current && !current.ended) current.module.retire();
+    if (current && !current.ended) {
+      current.module.retire();
+      current.ended = true;
+    }
     withdrawResultFile();
     showWaiting(false);
     copyMessage.textContent = '';
+    const started = ++runsStarted;
+    // The bytes in the page's memory are there at once, and so the sample's report on
+    // opening; the files on the disk are taken as they are now.
+    const taken = new Map();
+    const waits = [];
+    for (const [name, choice] of chosen) {
+      if (choice.source instanceof Uint8Array) {
+        taken.set(name, {source: choice.source, findings: null});
+      } else {
+        waits.push(takeFile(choice, conversions.has(name)).then(function (file) {
+          taken.set(name, file);
+        }));
+      }
+    }
+    if (waits.length === 0) return runProgram(opening, taken);
+    status.textContent = 'A program a fájlokra vár.';
+    Promise.all(waits).then(function () {
+      if (started === runsStarted) runProgram(opening, taken);
+    });
+  }
+
+  // Runs the program on `taken`: name → {source, findings, converted}.
+  function runProgram(opening, taken) {
+    const converted = new Set();
+    for (const [name, file] of taken) {
+      if (file.converted) converted.add(name);
+    }
+    const warned = !fileWarnings.hidden;
+    showFileWarnings(taken, converted);
+    if (warned || !fileWarnings.hidden) terminalView.fitFont();
     // Clears the screen and its scrollback, after whatever the terminal still has to show;
     // the first run has a fresh one.
     if (current) {
@@ -198,10 +339,10 @@
       writeToTerminal('\x1bc');
     }
     status.textContent = 'A program fut.';
-    const run = {ended: false, standardOutput: ''};
+    const run = {ended: false, standardOutput: '', unreadable: []};
     const decoder = new TextDecoder();
     const inputFiles = new Map();
-    for (const [name, file] of chosen) inputFiles.set(name, file.source);
+    for (const [name, file] of taken) inputFiles.set(name, file.source);
     run.module = {
       instantiateWasm: function (imports, receiveInstance) {
         const instance = new WebAssembly.Instance(program, imports);
@@ -209,6 +350,9 @@
         return instance.exports;
       },
       inputFiles: inputFiles,
+      unreadableFile: function (name) {
+        if (!run.unreadable.includes(name)) run.unreadable.push(name);
+      },
       showOnTerminal: showOnTerminal,
       writeStandardOutput: function (bytes) {
         run.standardOutput += decoder.decode(bytes, {stream: true});
@@ -230,7 +374,11 @@
         const report = run.standardOutput.trim();
         afterScreen(run, function () {
           if (result) offerResultFile(result);
-          status.textContent = 'Kilépési kód: ' + code + (report ? '. ' + report : '');
+          status.textContent = 'Kilépési kód: ' + code + (report ? '. ' + report : '') +
+              run.unreadable.map(function (name) {
+                return ' ' + inputFileCheck.the(name, true) + ' ' + name + ' nem olvasható: ' +
+                    'megváltozott vagy eltűnt, amióta kiválasztotta. Válassza ki újra.';
+              }).join('');
         });
         terminal.focus();
       },
@@ -272,7 +420,7 @@
     return true;
   });
 
-  document.getElementById('run').addEventListener('click', startRun);
+  document.getElementById('run').addEventListener('click', function () { startRun(new Set()); });
   enterButton.addEventListener('click', function () {
     if (current && !current.ended) current.module.typeText('\r');
   });
@@ -283,7 +431,7 @@
     terminal.options.screenReaderMode = event.target.checked;
   });
 
-  startRun();
+  startRun(new Set());
   requestAnimationFrame(function () {
     beforeFirstFrame = false;
     // A screen that the font's measures misjudged runs past the window: it is fitted again,

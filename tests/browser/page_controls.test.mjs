@@ -11,7 +11,7 @@ import {startPageServer} from './support/page_server.mjs';
 import {artifactsDir, pageFileUrl, pagePath} from './support/paths.mjs';
 import {pcScreenRows} from './support/pc_screen.mjs';
 import {fifo, runPosix, sampleFile} from './support/posix_program.mjs';
-import {ReportPage, kKeyWaitStatus} from './support/report_page.mjs';
+import {ReportPage, kKeyWaitStatus, unreadableFileHint} from './support/report_page.mjs';
 import {oneLetterPerLine, tableWithNames} from './support/sample_files.mjs';
 
 let browser;
@@ -148,7 +148,8 @@ describe('the page', () => {
       writeFileSync(path, 'changed\r\n');
       utimesSync(path, new Date(), new Date(Date.now() + 60_000));
       await page.runAgain();
-      assert.equal((await page.expectEndedAs(posix)).code, 5);
+      const end = await page.expectEndedAs(posix, {added: unreadableFileHint('aminosav.txt')});
+      assert.equal(end.code, 5);
     });
   });
 

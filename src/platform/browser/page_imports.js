@@ -3,9 +3,11 @@
 //
 // Each run of the program is a fresh module instance. The page passes it:
 //   showOnTerminal(bytes)       shows the terminal's bytes (UTF-8 and control sequences)
-//   inputFiles                  a Map from a file name to the chosen file: a Blob, read block
-//                               by block, or the bytes themselves; a name missing is a file
-//                               not found
+//   inputFiles                  a Map from a file name to the chosen file: the bytes
+//                               themselves, a Blob, read block by block, or a handle whose
+//                               getFile() gives the Blob when the program opens it; a name
+//                               missing is a file not found
+//   unreadableFile(name)        says that the file chosen under that name could not be read
 //   writeStandardOutput(bytes)  takes the program's standard output: its error report
 //   resultFileClosed()          says that the result file is complete
 //   onKeyWait()                 says that the program waits for a key
@@ -26,11 +28,13 @@ var pageImports = {
     files: [],            // the open files by handle; null once closed
     result: null,         // the result file: {chunks, closed}
     retired: false,       // the page has abandoned the run
+    turnEnded: 0,         // when the page last had a turn while the program read a file
   },
   $pageRun__deps: ['$pageSetUpModule'],
   $pageRun__postset: 'pageSetUpModule();',
 
   $pageSetUpModule: function() {
+    pageRun.turnEnded = performance.now();
     var notify = function() {
       if (pageRun.wake) pageRun.wake();
     };
@@ -97,10 +101,14 @@ var pageImports = {
   // What a wait gives when the break key cuts it short (kBreakPressed).
   $pageBreakPressed: -1000,
 
-  // The size of the blocks in which a chosen file is read: large enough that
-  // even a file of hundreds of megabytes takes few waits, small enough to
-  // hold.
-  $pageBlockSize: 1048576,
+  // The size of the blocks in which a chosen file is read: large, since the browser takes
+  // a while over each one whatever its size, and each is read while the program works
+  // through the one before; small enough to hold two of.
+  $pageBlockSize: 16777216,
+
+  // The longest that the program works through a file before the page has a turn, in
+  // milliseconds: the page answers keys and draws its frames meanwhile.
+  $pageTurnMilliseconds: 5,
 
   pageShowOnTerminal__sig: 'vii',
   pageShowOnTerminal: function(bytes, count) {
@@ -143,37 +151,103 @@ var pageImports = {
     pageRun.typed.length = 0;
   },
 
-  // Reads the block of `file` that begins at `start` into `file.block`, then
-  // calls `done()`, or `failed()` when the browser cannot read the file. The
-  // break key cuts the wait short, with `finish(pageBreakPressed)`.
-  $pageReadBlock__deps: ['$pageRun', '$pageBreakPressed', '$pageBlockSize'],
-  $pageReadBlock: function(file, start, finish, setWake, done, failed) {
+  // Starts reading the block of the Blob `source` that begins at `start`: gives the read,
+  // whose `bytes` are there, or which has `failed`, once it has called its `settled()`.
+  $pageStartBlockRead__deps: ['$pageBlockSize'],
+  $pageStartBlockRead: function(source, start) {
+    var read = {start: start, bytes: null, failed: false, settled: function() {}};
+    source.slice(start, start + pageBlockSize).arrayBuffer().then(function(buffer) {
+      read.bytes = new Uint8Array(buffer);
+      read.settled();
+    }, function() {
+      read.failed = true;
+      read.settled();
+    });
+    return read;
+  },
+
+  // Makes `read` the file's current block, and starts reading the next one, if any.
+  $pageTakeBlock__deps: ['$pageStartBlockRead'],
+  $pageTakeBlock: function(file, read) {
+    file.block = read.bytes;
+    file.blockStart = read.start;
+    var end = read.start + read.bytes.length;
+    file.ahead = end < file.source.size ? pageStartBlockRead(file.source, end) : null;
+  },
+
+  // Calls `then()` once the page has had a turn, if the program has worked through files
+  // for long enough since the last; at once otherwise. A break meanwhile ends the wait with
+  // `finish(pageBreakPressed)`.
+  $pageAfterTurn__deps: ['$pageRun', '$pageBreakPressed', '$pageTurnMilliseconds'],
+  $pageAfterTurn: function(finish, setWake, then) {
+    if (performance.now() - pageRun.turnEnded < pageTurnMilliseconds) return then();
     setWake(function() {
       if (pageRun.breakPressed) finish(pageBreakPressed);
     });
-    file.source.slice(start, start + pageBlockSize).arrayBuffer().then(function(buffer) {
-      file.block = new Uint8Array(buffer);
-      file.blockStart = start;
-      done();
-    }, failed);
+    // A message comes after the events already waiting, without the delay of a timer.
+    var channel = new MessageChannel();
+    channel.port1.onmessage = function() {
+      channel.port1.close();
+      pageRun.turnEnded = performance.now();
+      then();
+    };
+    channel.port2.postMessage(null);
   },
 
-  pageOpenForReading__deps: ['$pageRun', '$pageWait', '$pageReadBlock'],
+  // Calls `then()` once `read` has settled, and the page has had its turn if one is due.
+  $pageAfterRead__deps: ['$pageRun', '$pageBreakPressed', '$pageAfterTurn'],
+  $pageAfterRead: function(read, finish, setWake, then) {
+    pageAfterTurn(finish, setWake, function() {
+      if (read.bytes || read.failed) return then();
+      setWake(function() {
+        if (pageRun.breakPressed) finish(pageBreakPressed);
+      });
+      read.settled = function() {
+        pageRun.turnEnded = performance.now();
+        then();
+      };
+    });
+  },
+
+  pageOpenForReading__deps: ['$pageRun', '$pageWait', '$pageBlockSize', '$pageStartBlockRead',
+                             '$pageTakeBlock', '$pageAfterRead'],
   pageOpenForReading__sig: 'ii',
   pageOpenForReading: function(name) {
     return pageWait(function(finish, setWake) {
-      var source = Module['inputFiles'].get(UTF8ToString(name));
-      if (!source) return finish(-2);  // file not found
-      var file = {source: source, position: 0, block: null, blockStart: 0};
-      var handle = pageRun.files.push(file) - 1;
-      if (source instanceof Uint8Array) {
-        file.block = source;
-        return finish(handle);
+      var fileName = UTF8ToString(name);
+      var chosen = Module['inputFiles'].get(fileName);
+      if (!chosen) return finish(-2);  // file not found
+      // The page has turns while the program works through a file that it reads, or
+      // through bytes of more than a block: a small file in the page's memory, as the
+      // samples, takes less time than a turn.
+      var file = {name: fileName, source: chosen, position: 0, block: null, blockStart: 0,
+                  ahead: null,
+                  givesTurns: !(chosen instanceof Uint8Array) || chosen.length > pageBlockSize};
+      if (chosen instanceof Uint8Array) {
+        file.block = chosen;
+        return finish(pageRun.files.push(file) - 1);
       }
-      // A file that the browser cannot read is refused at its opening, as a
-      // file without the right to read it: access denied.
-      pageReadBlock(file, 0, finish, setWake, function() { finish(handle); },
-                    function() { finish(-5); });
+      // A file that the browser cannot read is refused at its opening, as a file without
+      // the right to read it: access denied.
+      var refuse = function() {
+        Module['unreadableFile'](fileName);
+        finish(-5);
+      };
+      var open = function(source) {
+        file.source = source;
+        var read = pageStartBlockRead(source, 0);
+        pageAfterRead(read, finish, setWake, function() {
+          if (read.failed) return refuse();
+          pageTakeBlock(file, read);
+          finish(pageRun.files.push(file) - 1);
+        });
+      };
+      if (chosen instanceof Blob) return open(chosen);
+      // A handle gives the file as it is now.
+      setWake(function() {
+        if (pageRun.breakPressed) finish(pageBreakPressed);
+      });
+      chosen.getFile().then(open, refuse);
     });
   },
 
@@ -185,7 +259,7 @@ var pageImports = {
     return pageRun.files.push(file) - 1;
   },
 
-  pageRead__deps: ['$pageRun', '$pageWait', '$pageReadBlock'],
+  pageRead__deps: ['$pageRun', '$pageWait', '$pageTakeBlock', '$pageAfterTurn', '$pageAfterRead'],
   pageRead__sig: 'iiii',
   pageRead: function(handle, buffer, capacity) {
     return pageWait(function(finish, setWake) {
@@ -198,12 +272,20 @@ var pageImports = {
         file.position += count;
         finish(count);
       };
-      if (file.position < file.blockStart + file.block.length) return copy();
-      if (file.source instanceof Uint8Array || file.position >= file.source.size) {
-        return finish(0);
+      if (file.position < file.blockStart + file.block.length) {
+        return file.givesTurns ? pageAfterTurn(finish, setWake, copy) : copy();
       }
-      // A file that can no longer be read: the disk's general failure.
-      pageReadBlock(file, file.position, finish, setWake, copy, function() { finish(-162); });
+      var read = file.ahead;
+      if (!read) return finish(0);
+      pageAfterRead(read, finish, setWake, function() {
+        if (read.failed) {
+          // A file that can no longer be read: the disk's general failure.
+          Module['unreadableFile'](file.name);
+          return finish(-162);
+        }
+        pageTakeBlock(file, read);
+        copy();
+      });
     });
   },
 

@@ -9,19 +9,31 @@ import {kDeadline} from './waiting.mjs';
 // What the status line says while the program waits for a key.
 export const kKeyWaitStatus = 'A program az Enter billentyűre vár.';
 
-// A run's end as the status line tells it: its exit code, and its error report.
+// A run's end as the status line tells it: its exit code, its error report, and what the
+// page says after them (such as a file that it could not read), '' for nothing.
 export function parseEndStatus(text) {
-  const match = /^Kilépési kód: (\d+)(?:\. (.*))?$/.exec(text);
-  return match ? {code: Number(match[1]), errorReport: match[2] ?? ''} : null;
+  const match =
+      /^Kilépési kód: (\d+)(?:\. (Runtime error \d{3} at [0-9A-F]{4}:[0-9A-F]{4}\.))?(?: (.+))?$/
+          .exec(text);
+  return match ? {code: Number(match[1]), errorReport: match[2] ?? '', added: match[3] ?? ''} :
+                 null;
+}
+
+// What the status line adds after a run's end for a chosen file that could not be read.
+export function unreadableFileHint(name) {
+  return `${name === 'aminosav.txt' ? 'Az' : 'A'} ${name} nem olvasható: megváltozott vagy ` +
+         'eltűnt, amióta kiválasztotta. Válassza ki újra.';
 }
 
 const inputOf = {'aminosav.txt': '#aminosav-input', 'bsa.txt': '#bsa-input'};
 
 export class ReportPage {
   // Opens `url` in a context of its own, made with `options` (a window's size, a phone's
-  // emulation); records its requests and its errors.
-  static async open(browser, url, options = {}) {
+  // emulation); records its requests and its errors. `initScript` runs in the page before its
+  // own scripts.
+  static async open(browser, url, {initScript, ...options} = {}) {
     const context = await browser.newContext({acceptDownloads: true, ...options});
+    if (initScript) await context.addInitScript(initScript);
     const page = await context.newPage();
     page.setDefaultTimeout(kDeadline);
     const reportPage = new ReportPage(context, page);
@@ -88,6 +100,25 @@ export class ReportPage {
     }, payload);
   }
 
+  // Drops files of the disk on the terminal through the browser itself, as a file manager
+  // does: the page gets their handles too.
+  async dropFromDisk(paths) {
+    const box = await this.page.locator('#terminal').boundingBox();
+    const at = {x: box.x + box.width / 2, y: box.y + box.height / 2};
+    const session = await this.context.newCDPSession(this.page);
+    const data = {items: [], files: paths, dragOperationsMask: 1};
+    for (const type of ['dragEnter', 'dragOver', 'drop']) {
+      await session.send('Input.dispatchDragEvent', {type, ...at, data});
+    }
+    await session.detach();
+  }
+
+  // What the page says above the terminal about the chosen files: a text for each file it
+  // warns about.
+  async fileWarnings() {
+    return this.page.locator('#file-warnings > p').allTextContents();
+  }
+
   // What the page says is chosen for `name`.
   async chosen(name) {
     return this.page.locator(`.file-row[data-name="${name}"] .chosen`).textContent();
@@ -108,19 +139,24 @@ export class ReportPage {
         (text) => document.getElementById('status').textContent === text, kKeyWaitStatus);
   }
 
-  // Waits for the run's end; gives its exit code and error report.
-  async waitForEnd() {
+  // Waits for the run's end; gives its exit code and error report, and checks that the
+  // status line adds nothing else but `added`.
+  async waitForEnd({added = ''} = {}) {
     const handle = await this.page.waitForFunction(
         () => /^Kilépési kód: /.test(document.getElementById('status').textContent) &&
               document.getElementById('status').textContent);
-    return parseEndStatus(await handle.jsonValue());
+    const text = await handle.jsonValue();
+    const end = parseEndStatus(text);
+    assert.ok(end, text);
+    assert.equal(end.added, added, text);
+    return {code: end.code, errorReport: end.errorReport};
   }
 
   // Waits for the run's end and checks that it ended as the POSIX build's run `posix` did: the
-  // same exit code and error report, the screen as that run left it, the same result file.
-  // Gives the end.
-  async expectEndedAs(posix) {
-    const end = await this.waitForEnd();
+  // same exit code and error report, the screen as that run left it, the same result file;
+  // the status line adding `added`. Gives the end.
+  async expectEndedAs(posix, {added = ''} = {}) {
+    const end = await this.waitForEnd({added});
     assert.deepEqual(end, {code: posix.code, errorReport: posix.errorReport});
     // The screen stays as the program left it.
     assert.deepEqual(await this.rows(), pcScreenRows(posix.screen));
