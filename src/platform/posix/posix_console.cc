@@ -7,9 +7,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/posix/break_mark.h"
+#include "platform/posix/breakable_waits.h"
+#include "platform/posix/screen_buffer.h"
 #include "platform/posix/signals.h"
-#include "platform/posix/standard_output.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/posix/whole_write.h"
+#include "platform/posix/window_resize.h"
 
 namespace {
 

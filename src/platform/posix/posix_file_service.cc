@@ -7,10 +7,11 @@
 #include <cerrno>
 
 #include "platform/file_identity.h"
+#include "platform/posix/break_mark.h"
+#include "platform/posix/breakable_waits.h"
 #include "platform/posix/errno_error_numbers.h"
 #include "platform/posix/file_identities.h"
-#include "platform/posix/signals.h"
-#include "platform/posix/standard_output.h"
+#include "platform/posix/screen_buffer.h"
 
 namespace {
 
