@@ -40,7 +40,7 @@ void endByBreak() {
   _exit(255);
 }
 
-FileRequest::FileRequest() {
+BreakEndsRunAtOnce::BreakEndsRunAtOnce() {
   inFileRequest = 1;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   // A break that came just before is acted on as one during the request.
@@ -49,7 +49,7 @@ FileRequest::FileRequest() {
   }
 }
 
-FileRequest::~FileRequest() {
+BreakEndsRunAtOnce::~BreakEndsRunAtOnce() {
   std::atomic_signal_fence(std::memory_order_seq_cst);
   inFileRequest = 0;
 }

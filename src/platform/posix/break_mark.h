@@ -19,17 +19,17 @@ int breakCount();
 /// screen's waiting bytes have been given back.
 [[noreturn]] void endByBreak();
 
-/// Marks the span of a file request that opens or reads: a break that comes
-/// during it, or that is still pending when it begins, ends the program at
-/// once (`endByBreak`). Writes and closes are not marked so: a break that is
+/// The span of a file request that opens or reads, in which a break ends the
+/// run at once: a break that comes during it, or that is still pending when
+/// it begins, ends the program at once (`endByBreak`). Writes and closes are not marked so: a break that is
 /// pending when they begin, or that comes while they do not wait, is left to
 /// the frame's next look at the break key, so that a finished result is
 /// never lost to it; only one that cuts their wait short, or that keeps them
 /// from waiting (`writeUnlessBreak`), ends the program.
-class FileRequest {
+class BreakEndsRunAtOnce {
  public:
-  FileRequest();
-  ~FileRequest();
-  FileRequest(const FileRequest&) = delete;
-  FileRequest& operator=(const FileRequest&) = delete;
+  BreakEndsRunAtOnce();
+  ~BreakEndsRunAtOnce();
+  BreakEndsRunAtOnce(const BreakEndsRunAtOnce&) = delete;
+  BreakEndsRunAtOnce& operator=(const BreakEndsRunAtOnce&) = delete;
 };
