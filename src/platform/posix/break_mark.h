@@ -21,11 +21,12 @@ int breakCount();
 
 /// The span of a file request that opens or reads, in which a break ends the
 /// run at once: a break that comes during it, or that is still pending when
-/// it begins, ends the program at once (`endByBreak`). Writes and closes are not marked so: a break that is
-/// pending when they begin, or that comes while they do not wait, is left to
-/// the frame's next look at the break key, so that a finished result is
-/// never lost to it; only one that cuts their wait short, or that keeps them
-/// from waiting (`writeUnlessBreak`), ends the program.
+/// it begins, ends the program at once (`endByBreak`). Writes and closes are
+/// not marked so: a break that is pending when they begin, or that comes
+/// while they do not wait, is left to the frame's next look at the break key,
+/// so that a finished result is never lost to it; only one that cuts their
+/// wait short, or that keeps them from waiting (`writeUnlessBreak`), ends the
+/// program.
 class BreakEndsRunAtOnce {
  public:
   BreakEndsRunAtOnce();
