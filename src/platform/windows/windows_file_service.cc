@@ -7,8 +7,8 @@
 
 #include "platform/file_identity.h"
 #include "platform/pc_console/code_page_852.h"
-#include "platform/windows/control_handler.h"
 #include "platform/pc_console/pc_file_service_errors.h"
+#include "platform/windows/control_handler.h"
 
 namespace {
 
