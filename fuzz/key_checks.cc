@@ -12,8 +12,8 @@
 #include "platform/control_bytes.h"
 #include "platform/pc_console/character_set.h"
 #include "platform/pc_console/character_width.h"
-#include "platform/pc_console/key_decoder.h"
-#include "platform/pc_console/screen_renderer.h"
+#include "platform/pc_console/terminal_key_decoder.h"
+#include "platform/pc_console/terminal_screen_renderer.h"
 #include "support/key_description.h"
 #include "support/terminal_emulator.h"
 #include "support/utf8.h"
@@ -511,7 +511,7 @@ class CheckedConsole : public Console {
                          key.columns == 2 ? 2 : 1});
       }
     }
-    unsigned char out[ScreenRenderer::kLongestControl];
+    unsigned char out[TerminalScreenRenderer::kLongestControl];
     check(out, renderer_.echo(key, out), key.kind != KeyKind::enter);
   }
 
@@ -522,7 +522,7 @@ class CheckedConsole : public Console {
       return;
     }
     kept_.pop_back();
-    unsigned char out[ScreenRenderer::kLongestControl];
+    unsigned char out[TerminalScreenRenderer::kLongestControl];
     check(out, renderer_.erase(out), true);
   }
 
@@ -643,9 +643,9 @@ class CheckedConsole : public Console {
 
   const Script& script_;
   const TypedCharacters* typed_;
-  KeyDecoder decoder_;
+  TerminalKeyDecoder decoder_;
   ScriptSource source_;
-  ScreenRenderer renderer_;
+  TerminalScreenRenderer renderer_;
   TerminalEmulator terminal_;
   int width_;
   bool resizeDue_ = false;
@@ -657,7 +657,7 @@ class CheckedConsole : public Console {
 /// Decodes the whole script: every key well formed, and a script of sequences gives its keys.
 const char* brokenDecoding(const Script& script) {
   const TypedCharacters* typed = typedCharactersOf(script.set);
-  KeyDecoder decoder(typed);
+  TerminalKeyDecoder decoder(typed);
   ScriptSource source(script.steps, nullptr, nullptr);
   std::vector<std::string> keys;
   for (std::size_t calls = 0;; ++calls) {

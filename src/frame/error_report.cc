@@ -25,7 +25,7 @@ void putHex(char* into, std::uint16_t value) {
 
 }  // namespace
 
-Place placeOf(const char* fileName, unsigned line) {
+CheckCode checkCodeOf(const char* fileName, unsigned line) {
   // FNV-1a of the file name, folded to 16 bits.
   std::uint32_t hash = 2166136261u;
   for (const char* c = baseName(fileName); *c != '\0'; ++c) {
@@ -34,7 +34,7 @@ Place placeOf(const char* fileName, unsigned line) {
   return {static_cast<std::uint16_t>(hash ^ hash >> 16), static_cast<std::uint16_t>(line)};
 }
 
-ErrorReport formatErrorReport(ErrorNumber errorNumber, Place place) {
+ErrorReport formatErrorReport(ErrorNumber errorNumber, CheckCode checkCode) {
   static constexpr char kPattern[] = "Runtime error 000 at 0000:0000.\r\n";
   static_assert(sizeof kPattern == sizeof(ErrorReport) + 1);
   ErrorReport report;
@@ -44,7 +44,7 @@ ErrorReport formatErrorReport(ErrorNumber errorNumber, Place place) {
     report.bytes[i] = static_cast<char>('0' + number % 10);
     number /= 10;
   }
-  putHex(report.bytes + 21, place.segment);
-  putHex(report.bytes + 26, place.offset);
+  putHex(report.bytes + 21, checkCode.fileCode);
+  putHex(report.bytes + 26, checkCode.line);
   return report;
 }

@@ -6,14 +6,14 @@
 #include "platform/error_numbers.h"
 
 /// Identifies one status check in the error report: two groups of four hex digits.
-struct Place {
-  std::uint16_t segment;  ///< from the source file that holds the check
-  std::uint16_t offset;   ///< the check's line in that file
+struct CheckCode {
+  std::uint16_t fileCode;  ///< from the name of the source file that holds the check
+  std::uint16_t line;      ///< the check's line in that file
 };
 
-/// The place of a check on `line` of the source file `fileName`: the same
-/// check always gives the same place, whatever directory it was built in.
-Place placeOf(const char* fileName, unsigned line);
+/// The code of a check on `line` of the source file `fileName`: the same
+/// check always gives the same code, whatever directory it was built in.
+CheckCode checkCodeOf(const char* fileName, unsigned line);
 
 /// The error report, CR LF included.
 struct ErrorReport {
@@ -23,5 +23,5 @@ struct ErrorReport {
   std::string_view view() const { return {bytes, sizeof bytes}; }
 };
 
-/// The report of a stop with `errorNumber` at `place`.
-ErrorReport formatErrorReport(ErrorNumber errorNumber, Place place);
+/// The report of a stop with `errorNumber` by the check of `checkCode`.
+ErrorReport formatErrorReport(ErrorNumber errorNumber, CheckCode checkCode);

@@ -15,43 +15,43 @@ TEST(ErrorReportTest, HasThreeDigitsAndTwoGroupsOfFourUpperCaseHexDigits) {
   EXPECT_EQ(formatErrorReport(201, {0x0001, 0x0010}).view(), "Runtime error 201 at 0001:0010.\r\n");
 }
 
-Place placeHere(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
-  return placeOf(file, line);
+CheckCode checkCodeHere(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+  return checkCodeOf(file, line);
 }
 
-TEST(PlaceTest, EachCheckHasItsOwnFixedPlace) {
-  Place first[2];
-  Place second[2];
+TEST(CheckCodeTest, EachCheckHasItsOwnFixedCode) {
+  CheckCode first[2];
+  CheckCode second[2];
   for (int i = 0; i < 2; ++i) {
-    first[i] = placeHere();
-    second[i] = placeHere();
+    first[i] = checkCodeHere();
+    second[i] = checkCodeHere();
   }
-  EXPECT_EQ(first[0].segment, first[1].segment);
-  EXPECT_EQ(first[0].offset, first[1].offset);
-  EXPECT_EQ(first[0].segment, second[0].segment);
-  EXPECT_NE(first[0].offset, second[0].offset);
+  EXPECT_EQ(first[0].fileCode, first[1].fileCode);
+  EXPECT_EQ(first[0].line, first[1].line);
+  EXPECT_EQ(first[0].fileCode, second[0].fileCode);
+  EXPECT_NE(first[0].line, second[0].line);
 }
 
-TEST(PlaceTest, OnlyTheFileNameCountsNotItsDirectory) {
-  Place built = placeOf("/home/user/build/src/data/amino_acid_table.cc", 40);
-  Place elsewhere = placeOf("../src/data/amino_acid_table.cc", 40);
-  EXPECT_EQ(built.segment, elsewhere.segment);
-  EXPECT_EQ(built.offset, 40);
-  EXPECT_NE(placeOf("driver.cc", 40).segment, built.segment);
+TEST(CheckCodeTest, OnlyTheFileNameCountsNotItsDirectory) {
+  CheckCode built = checkCodeOf("/home/user/build/src/data/amino_acid_table.cc", 40);
+  CheckCode elsewhere = checkCodeOf("../src/data/amino_acid_table.cc", 40);
+  EXPECT_EQ(built.fileCode, elsewhere.fileCode);
+  EXPECT_EQ(built.line, 40);
+  EXPECT_NE(checkCodeOf("driver.cc", 40).fileCode, built.fileCode);
 }
 
-TEST(PlaceTest, EverySourceFileOfTheProgramHasItsOwnSegment) {
-  std::map<std::uint16_t, std::string> segments;
+TEST(CheckCodeTest, EverySourceFileOfTheProgramHasItsOwnFileCode) {
+  std::map<std::uint16_t, std::string> fileCodes;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(PROTEIN_REPORT_SOURCE_DIR "/src")) {
     if (entry.path().extension() != ".cc") {
       continue;
     }
     const std::string name = entry.path().filename().string();
-    auto [where, added] = segments.emplace(placeOf(name.c_str(), 1).segment, name);
-    EXPECT_TRUE(added) << name << " and " << where->second << " share a segment";
+    auto [where, added] = fileCodes.emplace(checkCodeOf(name.c_str(), 1).fileCode, name);
+    EXPECT_TRUE(added) << name << " and " << where->second << " share a file code";
   }
-  EXPECT_GT(segments.size(), 5u);
+  EXPECT_GT(fileCodes.size(), 5u);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ void failureStop(Frame& frame, ErrorNumber errorNumber, const char* file, unsign
     passOnBuffer(frame, frame.screen);
   }
   frame.platform.console->restore();
-  const ErrorReport report = formatErrorReport(errorNumber, placeOf(file, line));
+  const ErrorReport report = formatErrorReport(errorNumber, checkCodeOf(file, line));
   frame.platform.process->writeStandardOutput(report.bytes, sizeof report.bytes);
   endProcess(*frame.platform.process, errorNumber);
 }

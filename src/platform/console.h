@@ -16,7 +16,7 @@ enum class KeyKind : std::uint8_t {
 struct Key {
   KeyKind kind;            ///< what the key does to the line
   std::uint8_t length;     ///< bytes of `bytes` in use, for a character
-  unsigned char bytes[4];  ///< the character in the terminal's own encoding
+  unsigned char bytes[4];  ///< the character in its console's encoding (UTF-16LE on Windows)
   /// The columns a character takes: 1, or 2 for a wide one, or 0 for one that
   /// joins the character before it (a combining mark, a zero-width joiner).
   std::uint8_t columns = 1;

@@ -5,7 +5,7 @@
 namespace {
 
 /// Room for one pass of the program's 128-byte screen buffer, each byte at its longest.
-constexpr std::size_t kPassCapacity = 128 * ScreenRenderer::kLongestByte;
+constexpr std::size_t kPassCapacity = 128 * TerminalScreenRenderer::kLongestByte;
 
 /// The bytes typed on the page's terminal. The terminal never ends: the page
 /// ends the run by starting another one.
@@ -34,7 +34,7 @@ void BrowserConsole::restore() {
 }
 
 void BrowserConsole::clearScreen() {
-  unsigned char out[ScreenRenderer::kLongestControl];
+  unsigned char out[TerminalScreenRenderer::kLongestControl];
   pageShowOnTerminal(out, renderer_.clear(out));
 }
 
@@ -55,12 +55,12 @@ Key BrowserConsole::readKey() {
 }
 
 void BrowserConsole::echo(const Key& key) {
-  unsigned char out[ScreenRenderer::kLongestControl];
+  unsigned char out[TerminalScreenRenderer::kLongestControl];
   pageShowOnTerminal(out, renderer_.echo(key, out));
 }
 
 void BrowserConsole::eraseEchoed() {
-  unsigned char out[ScreenRenderer::kLongestControl];
+  unsigned char out[TerminalScreenRenderer::kLongestControl];
   pageShowOnTerminal(out, renderer_.erase(out));
 }
 

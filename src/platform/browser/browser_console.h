@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/console.h"
-#include "platform/pc_console/key_decoder.h"
-#include "platform/pc_console/screen_renderer.h"
+#include "platform/pc_console/terminal_key_decoder.h"
+#include "platform/pc_console/terminal_screen_renderer.h"
 
 /// The console in a web browser: the page's terminal widget, a UTF-8 terminal
 /// of the PC's 80 columns, as display and keyboard; Ctrl-C typed on it is the
@@ -25,6 +25,6 @@ class BrowserConsole : public Console {
   void discardTypeAhead() override;
 
  private:
-  ScreenRenderer renderer_;  ///< the terminal's bytes and the cursor's column
-  KeyDecoder decoder_;       ///< keys from the typed UTF-8 bytes
+  TerminalScreenRenderer renderer_;  ///< the terminal's bytes and the cursor's column
+  TerminalKeyDecoder decoder_;       ///< keys from the typed UTF-8 bytes
 };

@@ -7,16 +7,20 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/posix/break_mark.h"
+#include "platform/posix/breakable_waits.h"
+#include "platform/posix/screen_buffer.h"
 #include "platform/posix/signals.h"
-#include "platform/posix/standard_output.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/posix/whole_write.h"
+#include "platform/posix/window_resize.h"
 
 namespace {
 
 constexpr int kStandardInput = 0;
 
 /// Room for one pass of the program's 128-byte screen buffer, each byte at its longest.
-constexpr std::size_t kPassCapacity = 128 * ScreenRenderer::kLongestByte;
+constexpr std::size_t kPassCapacity = 128 * TerminalScreenRenderer::kLongestByte;
 
 /// The keyboard's bytes from a descriptor, one `read` each, so that no byte
 /// after the line is taken from whoever reads the descriptor next. Only the
@@ -90,7 +94,7 @@ void PosixConsole::start() {
   keyMode_ = onTerminal && enterKeyMode(terminal_);
   resizesSeen_ = resizeCount();
   renderer_.setUp(*characterSet_.display, onTerminal, onTerminal ? terminalWidth(terminal_) : 80);
-  decoder_ = KeyDecoder(characterSet_.typedCharacters);
+  decoder_ = TerminalKeyDecoder(characterSet_.typedCharacters);
 }
 
 void PosixConsole::restore() {
@@ -109,7 +113,7 @@ void PosixConsole::followResize() {
 
 void PosixConsole::clearScreen() {
   followResize();
-  unsigned char out[ScreenRenderer::kLongestControl];
+  unsigned char out[TerminalScreenRenderer::kLongestControl];
   write(out, renderer_.clear(out));
 }
 
@@ -138,7 +142,7 @@ void PosixConsole::echo(const Key& key) {
     return;  // the terminal has echoed the line itself
   }
   followResize();
-  unsigned char out[ScreenRenderer::kLongestControl];
+  unsigned char out[TerminalScreenRenderer::kLongestControl];
   write(out, renderer_.echo(key, out));
 }
 
@@ -147,7 +151,7 @@ void PosixConsole::eraseEchoed() {
     return;
   }
   followResize();
-  unsigned char out[ScreenRenderer::kLongestControl];
+  unsigned char out[TerminalScreenRenderer::kLongestControl];
   write(out, renderer_.erase(out));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/console.h"
-#include "platform/pc_console/key_decoder.h"
-#include "platform/pc_console/screen_renderer.h"
+#include "platform/pc_console/terminal_key_decoder.h"
+#include "platform/pc_console/terminal_screen_renderer.h"
 #include "platform/posix/terminal_character_set.h"
 
 /// The console on a POSIX system: the controlling terminal as display and
@@ -34,6 +34,6 @@ class PosixConsole : public Console {
   bool started_ = false;  ///< whether `start` has run
   int resizesSeen_ = 0;   ///< the changes of the window's size that the renderer has taken
   TerminalCharacterSet characterSet_{};  ///< how the terminal shows the screen's bytes
-  ScreenRenderer renderer_;              ///< the display's bytes and the cursor's column
-  KeyDecoder decoder_;                   ///< keys from the terminal's bytes
+  TerminalScreenRenderer renderer_;      ///< the display's bytes and the cursor's column
+  TerminalKeyDecoder decoder_;           ///< keys from the terminal's bytes
 };

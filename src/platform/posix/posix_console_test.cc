@@ -21,7 +21,8 @@
 // its controlling terminal, or with no terminal at all; its standard input
 // and output are pipes of the test's. The child reports through its exit code
 // (0 for all well, else the number of the check that failed) and through lines
-// on its standard error; the test reads the terminal's side.
+// on its standard error, where a failed check of several also says which in
+// words; the test reads the terminal's side.
 
 namespace {
 
@@ -106,8 +107,16 @@ void show(PosixConsole& console, const std::string& bytes) {
 
 }  // namespace
 
+// Every check runs, and each that fails reports itself in words on the child's standard error.
 TEST(PosixConsoleOnTerminal, RunLeavesTheTerminalsModesAndSignalsAsFound) {
   ChildProcess child(childOptions(true), [] {
+    bool allHeld = true;
+    auto check = [&](bool holds, const char* what) {
+      if (!holds) {
+        report(std::string("failed: ") + what);
+        allHeld = false;
+      }
+    };
     int terminal = open("/dev/tty", O_RDWR);
     termios before{};
     termios during{};
@@ -120,43 +129,40 @@ TEST(PosixConsoleOnTerminal, RunLeavesTheTerminalsModesAndSignalsAsFound) {
     PosixConsole console;
     console.start();
     tcgetattr(terminal, &during);
-    if ((during.c_lflag & (ICANON | ECHO | IEXTEN)) != 0)
-      return 1;
-    if ((during.c_lflag & ISIG) == 0)
-      return 2;
-    if ((during.c_iflag & (IXON | ICRNL)) != 0)
-      return 3;
-    if ((during.c_oflag & (ONLCR | OCRNL | ONOCR)) != 0 ||
-        (during.c_oflag | ONLCR | OCRNL | ONOCR) != (before.c_oflag | ONLCR | OCRNL | ONOCR))
-      return 4;
-    if (during.c_cc[VSUSP] != _POSIX_VDISABLE || during.c_cc[VQUIT] != _POSIX_VDISABLE)
-      return 5;
-    if (during.c_cc[VMIN] != 1 || during.c_cc[VTIME] != 0)
-      return 6;
-    if (handlerOf(SIGINT) == interruptBefore || handlerOf(SIGTERM) == terminateBefore)
-      return 7;
+    check((during.c_lflag & (ICANON | ECHO | IEXTEN)) == 0,
+          "during the run, no line editing, echo or extended input");
+    check((during.c_lflag & ISIG) != 0, "during the run, the keys still raise signals");
+    check((during.c_iflag & (IXON | ICRNL)) == 0,
+          "during the run, no flow control and no carriage return made a newline");
+    check((during.c_oflag & (ONLCR | OCRNL | ONOCR)) == 0 &&
+              (during.c_oflag | ONLCR | OCRNL | ONOCR) == (before.c_oflag | ONLCR | OCRNL | ONOCR),
+          "during the run, no newline translation and the other output modes unchanged");
+    check(during.c_cc[VSUSP] == _POSIX_VDISABLE && during.c_cc[VQUIT] == _POSIX_VDISABLE,
+          "during the run, no suspend and no quit key");
+    check(during.c_cc[VMIN] == 1 && during.c_cc[VTIME] == 0,
+          "during the run, a read waits for one byte with no timeout");
+    check(handlerOf(SIGINT) != interruptBefore && handlerOf(SIGTERM) != terminateBefore,
+          "during the run, SIGINT and SIGTERM have the program's handlers");
     sigset_t blocked;
     sigprocmask(SIG_BLOCK, nullptr, &blocked);
-    if (sigismember(&blocked, SIGPIPE) != 1 || sigismember(&blocked, SIGXFSZ) != 1)
-      return 8;
-    if (handlerOf(SIGHUP) != SIG_IGN)
-      return 9;
+    check(sigismember(&blocked, SIGPIPE) == 1 && sigismember(&blocked, SIGXFSZ) == 1,
+          "during the run, SIGPIPE and SIGXFSZ are held back");
+    check(handlerOf(SIGHUP) == SIG_IGN, "during the run, an ignored SIGHUP stays ignored");
     struct sigaction interrupt {};
     sigaction(SIGINT, nullptr, &interrupt);
-    if ((interrupt.sa_flags & SA_RESTART) != 0)
-      return 10;
+    check((interrupt.sa_flags & SA_RESTART) == 0,
+          "during the run, a break does not restart the wait it cuts short");
 
     console.restore();
     console.restore();
     tcgetattr(terminal, &after);
-    if (!sameModes(before, after))
-      return 11;
+    check(sameModes(before, after), "after two restores, the terminal's modes are as found");
     // The process ends right after: its own signal handling ends with it.
-    if (handlerOf(SIGHUP) != SIG_IGN)
-      return 12;
-    return 0;
+    check(handlerOf(SIGHUP) == SIG_IGN, "after the restores, an ignored SIGHUP stays ignored");
+    return allHeld ? 0 : 1;
   });
-  EXPECT_TRUE(endsWith(child, 0));
+  EXPECT_TRUE(endsWith(child, 0)) << child.errorOutput();
+  EXPECT_EQ(child.errorOutput(), "");
 }
 
 TEST(PosixConsoleOnTerminal, EndWithoutRestoreStillGivesTheModesBack) {

@@ -7,10 +7,11 @@
 #include <cerrno>
 
 #include "platform/file_identity.h"
+#include "platform/posix/break_mark.h"
+#include "platform/posix/breakable_waits.h"
 #include "platform/posix/errno_error_numbers.h"
 #include "platform/posix/file_identities.h"
-#include "platform/posix/signals.h"
-#include "platform/posix/standard_output.h"
+#include "platform/posix/screen_buffer.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool breakCutShort(int breaksBefore, bool stoppedShort) {
 
 ErrorNumber PosixFileService::openForReading(const char* name, FileHandle& handle) {
   flushScreenOutput();
-  FileRequest request;
+  BreakEndsRunAtOnce request;
   handle = openRetrying(name, O_RDONLY | O_CLOEXEC);
   return handle < 0 ? errorNumberFromErrno(errno) : ErrorNumber{0};
 }
@@ -54,7 +55,7 @@ ErrorNumber PosixFileService::openForReading(const char* name, FileHandle& handl
 // link is followed with the care that an input needs.
 ErrorNumber PosixFileService::createForWriting(const char* name, FileHandle& handle) {
   flushScreenOutput();
-  FileRequest request;
+  BreakEndsRunAtOnce request;
   handle = -1;
   PosixFileIdentities identities;
   FileIdentity destination;  // written by the look, as far as its kind uses
@@ -112,7 +113,7 @@ ErrorNumber PosixFileService::createThroughLink(const char* name, FileHandle& ha
 
 ErrorNumber PosixFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
                                    std::size_t& got) {
-  FileRequest request;
+  BreakEndsRunAtOnce request;
   ssize_t result;
   do {
     result = ::read(handle, buffer, capacity);

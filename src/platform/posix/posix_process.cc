@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/posix/screen_buffer.h"
 #include "platform/posix/standard_output.h"
 
 void PosixProcess::writeStandardOutput(const char* bytes, std::size_t count) {

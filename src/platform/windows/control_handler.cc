@@ -110,14 +110,14 @@ HANDLE breakEvent() {
   return breakSignal;
 }
 
-FileRequest::FileRequest() {
+BreakEndsRunAtOnce::BreakEndsRunAtOnce() {
   requestInProgress.store(true);
   if (breakMark.load()) {
     endForBreak();
   }
 }
 
-FileRequest::~FileRequest() {
+BreakEndsRunAtOnce::~BreakEndsRunAtOnce() {
   requestInProgress.store(false);
   if (!failed_ && breakMark.load()) {
     endForBreak();

@@ -5,7 +5,7 @@
 /// Takes over, for the run, the console's control events and the system's
 /// handling of critical device errors. Ctrl-C and Ctrl-Break only mark a
 /// pending break and signal `breakEvent`, except during a file request,
-/// which a break ends at once (see `FileRequest`). Either way one thread
+/// which a break ends at once (see `BreakEndsRunAtOnce`). Either way one thread
 /// alone ends the program, while any other waits to be ended with it.
 /// Closing the console window, logging off and shutting down give the
 /// console back before the system ends the program. A failing device fails
@@ -23,15 +23,16 @@ bool breakMarked();
 /// An event that a break signals, to wake a wait for a key.
 HANDLE breakEvent();
 
-/// A file request in progress, for its lifetime. A break marked before it,
-/// coming during it or marked right after it ends the program at once with
-/// exit code 255: the console is given back, and nothing is written.
-class FileRequest {
+/// The span of a file request, in which a break ends the run at once: a
+/// break marked before it, coming during it or marked right after it ends
+/// the program with exit code 255; the console is given back, and nothing
+/// is written.
+class BreakEndsRunAtOnce {
  public:
-  FileRequest();
-  ~FileRequest();
-  FileRequest(const FileRequest&) = delete;
-  FileRequest& operator=(const FileRequest&) = delete;
+  BreakEndsRunAtOnce();
+  ~BreakEndsRunAtOnce();
+  BreakEndsRunAtOnce(const BreakEndsRunAtOnce&) = delete;
+  BreakEndsRunAtOnce& operator=(const BreakEndsRunAtOnce&) = delete;
 
   /// The request has failed, a write stored less than it was given too: its
   /// error is reported, not hidden by a break marked right after it, which

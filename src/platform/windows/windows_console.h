@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "platform/console.h"
-#include "platform/pc_console/console_cursor.h"
-#include "platform/pc_console/console_key_decoder.h"
+#include "platform/pc_console/windows_console_cursor.h"
+#include "platform/pc_console/windows_console_key_decoder.h"
 
 /// The console on Windows. When standard output is a console: its screen
 /// buffer as the display, written in UTF-16 so that neither its code page
@@ -36,6 +36,6 @@ class WindowsConsole : public Console {
   HANDLE output_ = INVALID_HANDLE_VALUE;    ///< standard output
   HANDLE keyboard_ = INVALID_HANDLE_VALUE;  ///< the console's input, on a console
   WORD attributes_ = 0;                     ///< the text colours found at the start
-  ConsoleCursor cursor_;                    ///< the display's cursor
-  ConsoleKeyDecoder keys_;                  ///< keys from the input's events
+  WindowsConsoleCursor cursor_;             ///< the display's cursor
+  WindowsConsoleKeyDecoder keys_;           ///< keys from the input's events
 };

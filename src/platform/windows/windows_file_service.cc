@@ -7,8 +7,8 @@
 
 #include "platform/file_identity.h"
 #include "platform/pc_console/code_page_852.h"
+#include "platform/pc_console/pc_file_service_errors.h"
 #include "platform/windows/control_handler.h"
-#include "platform/windows/windows_error_numbers.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ ErrorNumber WindowsFileService::openForReading(const char* name, FileHandle& han
   if (!widen(name, wide)) {
     return kPathNotFound;
   }
-  FileRequest request;
+  BreakEndsRunAtOnce request;
   // An input file stays open to other programs in every way, so that one
   // that an editor holds open is still read.
   HANDLE opened =
@@ -150,7 +150,7 @@ ErrorNumber WindowsFileService::createForWriting(const char* name, FileHandle& h
   if (!widen(name, wide)) {
     return kPathNotFound;
   }
-  FileRequest request;
+  BreakEndsRunAtOnce request;
   WindowsFileIdentities identities;
   FileIdentity destination{};
   BY_HANDLE_FILE_INFORMATION information{};
@@ -197,7 +197,7 @@ ErrorNumber WindowsFileService::read(FileHandle handle, unsigned char* buffer, s
   got = 0;
   DWORD count = capacity > MAXDWORD ? MAXDWORD : static_cast<DWORD>(capacity);
   DWORD read = 0;
-  FileRequest request;
+  BreakEndsRunAtOnce request;
   if (ReadFile(systemHandleOf(handle), buffer, count, &read, nullptr) == 0) {
     return lastError();
   }
@@ -208,7 +208,7 @@ ErrorNumber WindowsFileService::read(FileHandle handle, unsigned char* buffer, s
 ErrorNumber WindowsFileService::write(FileHandle handle, const unsigned char* bytes,
                                       std::size_t count) {
   DWORD written = 0;
-  FileRequest request;
+  BreakEndsRunAtOnce request;
   if (WriteFile(systemHandleOf(handle), bytes, static_cast<DWORD>(count), &written, nullptr) == 0) {
     request.failed();
     return lastError();
@@ -222,7 +222,7 @@ ErrorNumber WindowsFileService::write(FileHandle handle, const unsigned char* by
 }
 
 ErrorNumber WindowsFileService::close(FileHandle handle) {
-  FileRequest request;
+  BreakEndsRunAtOnce request;
   if (CloseHandle(systemHandleOf(handle)) == 0) {
     return lastError();
   }

@@ -6,8 +6,8 @@
 
 /// The file service on Windows: CreateFileW, ReadFile, WriteFile and
 /// CloseHandle, one request each, with the system's error codes mapped onto
-/// the program's numbers. Each request is a `FileRequest`, which a break
-/// ends at once. File names are code page 852 bytes.
+/// the program's numbers. Each request runs in a `BreakEndsRunAtOnce` span. File names are code
+/// page 852 bytes.
 class WindowsFileService : public FileService {
  public:
   /// `inputs`: the names of the files that the program reads, which creating

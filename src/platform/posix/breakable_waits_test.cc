@@ -1,4 +1,4 @@
-#include "platform/posix/signals.h"
+#include "platform/posix/breakable_waits.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/posix/signals.h"
 #include "support/child_process.h"
 
 namespace {

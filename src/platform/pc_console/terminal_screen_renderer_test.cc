@@ -1,4 +1,4 @@
-#include "platform/pc_console/screen_renderer.h"
+#include "platform/pc_console/terminal_screen_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ std::string unexpected(const TerminalEmulator& terminal) {
   return terminal.unknown() + terminal.ambiguous();
 }
 
-std::string render(ScreenRenderer& renderer, const std::string& bytes) {
+std::string render(TerminalScreenRenderer& renderer, const std::string& bytes) {
   std::string out;
-  unsigned char buffer[128 * ScreenRenderer::kLongestByte];
+  unsigned char buffer[128 * TerminalScreenRenderer::kLongestByte];
   std::size_t done = 0;
   do {
     std::size_t consumed = 0;
@@ -34,29 +34,29 @@ std::string render(ScreenRenderer& renderer, const std::string& bytes) {
   return out;
 }
 
-std::string echo(ScreenRenderer& renderer, const Key& key) {
-  unsigned char buffer[ScreenRenderer::kLongestControl];
+std::string echo(TerminalScreenRenderer& renderer, const Key& key) {
+  unsigned char buffer[TerminalScreenRenderer::kLongestControl];
   return {reinterpret_cast<const char*>(buffer), renderer.echo(key, buffer)};
 }
 
-std::string erase(ScreenRenderer& renderer) {
-  unsigned char buffer[ScreenRenderer::kLongestControl];
+std::string erase(TerminalScreenRenderer& renderer) {
+  unsigned char buffer[TerminalScreenRenderer::kLongestControl];
   return {reinterpret_cast<const char*>(buffer), renderer.erase(buffer)};
 }
 
-std::string clear(ScreenRenderer& renderer) {
-  unsigned char buffer[ScreenRenderer::kLongestControl];
+std::string clear(TerminalScreenRenderer& renderer) {
+  unsigned char buffer[TerminalScreenRenderer::kLongestControl];
   return {reinterpret_cast<const char*>(buffer), renderer.clear(buffer)};
 }
 
-ScreenRenderer terminalRenderer(int width) {
-  ScreenRenderer renderer;
+TerminalScreenRenderer terminalRenderer(int width) {
+  TerminalScreenRenderer renderer;
   renderer.setUp(displayTableOf(CharacterSet::utf8), true, width);
   return renderer;
 }
 
-ScreenRenderer standardOutputRenderer() {
-  ScreenRenderer renderer;
+TerminalScreenRenderer standardOutputRenderer() {
+  TerminalScreenRenderer renderer;
   renderer.setUp(displayTableOf(CharacterSet::utf8), false, 80);
   return renderer;
 }
@@ -75,11 +75,11 @@ Key characterKey(const std::string& bytes, int columns = 1) {
 
 }  // namespace
 
-TEST(ScreenRendererOnTerminal, AnyPassesLeaveTheTerminalAsThePcWouldBe) {
+TEST(TerminalScreenRendererOnTerminal, AnyPassesLeaveTheTerminalAsThePcWouldBe) {
   std::mt19937 random(852);
   for (int width : {1, 2, 5, 80}) {
     for (bool crlfForNewline : {true, false}) {
-      ScreenRenderer renderer = terminalRenderer(width);
+      TerminalScreenRenderer renderer = terminalRenderer(width);
       TerminalEmulator terminal(width, kRows, crlfForNewline);
       PcDisplay pc(width, kRows);
       for (int pass = 0; pass < 300; ++pass) {
@@ -97,7 +97,7 @@ TEST(ScreenRendererOnTerminal, AnyPassesLeaveTheTerminalAsThePcWouldBe) {
   }
 }
 
-TEST(ScreenRendererOnTerminal, WritesTheMovesThatKeepThePcsRules) {
+TEST(TerminalScreenRendererOnTerminal, WritesTheMovesThatKeepThePcsRules) {
   struct Case {
     const char* input;
     const char* expected;
@@ -118,32 +118,32 @@ TEST(ScreenRendererOnTerminal, WritesTheMovesThatKeepThePcsRules) {
       {"\x1b[J", "←[J"},
   };
   for (const Case& c : cases) {
-    ScreenRenderer renderer = terminalRenderer(4);
+    TerminalScreenRenderer renderer = terminalRenderer(4);
     EXPECT_EQ(render(renderer, c.input), c.expected) << c.input;
   }
-  ScreenRenderer renderer = terminalRenderer(4);
+  TerminalScreenRenderer renderer = terminalRenderer(4);
   EXPECT_EQ(render(renderer, std::string("\0\x7f\x82", 3)), " ⌂é");
 }
 
-TEST(ScreenRendererOnTerminal, ClearsAndHomesTheCursor) {
-  ScreenRenderer renderer = terminalRenderer(80);
+TEST(TerminalScreenRendererOnTerminal, ClearsAndHomesTheCursor) {
+  TerminalScreenRenderer renderer = terminalRenderer(80);
   render(renderer, "abc");
   EXPECT_EQ(clear(renderer), "\x1b[H\x1b[2J");
   EXPECT_EQ(renderer.column(), 0);
 }
 
-TEST(ScreenRendererOnTerminal, ShowsThePassInTheTerminalsCharacterSet) {
-  ScreenRenderer renderer;
+TEST(TerminalScreenRendererOnTerminal, ShowsThePassInTheTerminalsCharacterSet) {
+  TerminalScreenRenderer renderer;
   renderer.setUp(displayTableOf(CharacterSet::latin2), true, 80);
   EXPECT_EQ(render(renderer, "\x82\xa0\xb0\x1b"), "\xe9\xe1??");
   EXPECT_EQ(renderer.column(), 4);
 }
 
-TEST(ScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
+TEST(TerminalScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
   // 128 three-byte characters, each in the rightmost column of a 1-column screen.
-  ScreenRenderer renderer = terminalRenderer(1);
+  TerminalScreenRenderer renderer = terminalRenderer(1);
   std::string pass(128, '\xb0');
-  unsigned char buffer[128 * ScreenRenderer::kLongestByte];
+  unsigned char buffer[128 * TerminalScreenRenderer::kLongestByte];
   std::size_t consumed = 0;
   std::size_t length = renderer.render(reinterpret_cast<const unsigned char*>(pass.data()),
                                        pass.size(), buffer, sizeof buffer, consumed);
@@ -151,14 +151,14 @@ TEST(ScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
   EXPECT_EQ(length, 128u * 5);
 
   // With less room it renders what fits and goes on from there on the next call.
-  ScreenRenderer piecewise = terminalRenderer(3);
-  ScreenRenderer whole = terminalRenderer(3);
+  TerminalScreenRenderer piecewise = terminalRenderer(3);
+  TerminalScreenRenderer whole = terminalRenderer(3);
   std::string text = "\xb0\xb0x\nab\xb0\r\n\xb0";
   std::string expected = render(whole, text);
   std::string got;
   std::size_t done = 0;
   while (done < text.size()) {
-    unsigned char small[ScreenRenderer::kLongestByte + 2];
+    unsigned char small[TerminalScreenRenderer::kLongestByte + 2];
     std::size_t used = 0;
     std::size_t produced =
         piecewise.render(reinterpret_cast<const unsigned char*>(text.data()) + done,
@@ -170,8 +170,8 @@ TEST(ScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
   EXPECT_EQ(got, expected);
 }
 
-TEST(ScreenRendererOnTerminal, EchoAndEraseKeepTheCursorOnTheRightCell) {
-  ScreenRenderer renderer = terminalRenderer(4);
+TEST(TerminalScreenRendererOnTerminal, EchoAndEraseKeepTheCursorOnTheRightCell) {
+  TerminalScreenRenderer renderer = terminalRenderer(4);
   TerminalEmulator terminal(4, kRows, true);
   terminal.feed(render(renderer, "ab"));
   terminal.feed(echo(renderer, characterKey("c")));
@@ -211,9 +211,9 @@ TEST(ScreenRendererOnTerminal, EchoAndEraseKeepTheCursorOnTheRightCell) {
   EXPECT_EQ(unexpected(terminal), "");
 }
 
-TEST(ScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
+TEST(TerminalScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
   const std::string wide = "\xe6\x97\xa5";  // 日, two columns
-  ScreenRenderer renderer = terminalRenderer(5);
+  TerminalScreenRenderer renderer = terminalRenderer(5);
   TerminalEmulator terminal(5, kRows, true);
   terminal.feed(echo(renderer, characterKey("a")));
   terminal.feed(echo(renderer, characterKey(wide, 2)));
@@ -259,8 +259,8 @@ TEST(ScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
 
 // After a resize the new width holds for all that follows: the wrap, the empty row after a line
 // as wide as the screen, and the echo's wrap. A cursor past the new edge stands in the last column.
-TEST(ScreenRendererOnTerminal, AResizeTakesTheNewWidthForAllThatFollows) {
-  ScreenRenderer renderer = terminalRenderer(8);
+TEST(TerminalScreenRendererOnTerminal, AResizeTakesTheNewWidthForAllThatFollows) {
+  TerminalScreenRenderer renderer = terminalRenderer(8);
   EXPECT_EQ(render(renderer, "abcd\r\nabcdef"), "abcd\r\nabcdef");
   renderer.resize(4);
   EXPECT_EQ(renderer.column(), 3);
@@ -281,10 +281,10 @@ TEST(ScreenRendererOnTerminal, AResizeTakesTheNewWidthForAllThatFollows) {
 // After a resize, where the terminal shows what was echoed cannot be known: it may have rewrapped
 // the rows to the new width, or cut them. The next echo or erase shows the typed line afresh from
 // the next row, at the new width, and erasing goes on from there.
-TEST(ScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
+TEST(TerminalScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
   for (bool rewrap : {true, false}) {
     SCOPED_TRACE(rewrap ? "rewrapping" : "cutting");
-    ScreenRenderer renderer = terminalRenderer(10);
+    TerminalScreenRenderer renderer = terminalRenderer(10);
     TerminalEmulator terminal(10, 12, true);
     for (char c : std::string("abcdefghijklm")) {
       terminal.feed(echo(renderer, characterKey(std::string(1, c))));
@@ -312,7 +312,7 @@ TEST(ScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
   }
   // A wide character is laid out anew too. A resize back to the same width shows the line afresh
   // as well: a terminal that cuts its rows keeps its cursor where a narrower window put it.
-  ScreenRenderer renderer = terminalRenderer(5);
+  TerminalScreenRenderer renderer = terminalRenderer(5);
   echo(renderer, characterKey("a"));
   echo(renderer, characterKey("\xe6\x97\xa5", 2));
   renderer.resize(5);
@@ -327,10 +327,10 @@ TEST(ScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
 
 // A character of no columns is written right after the one it joins and moves no cursor; when
 // that one filled its row, both are written again in its cell. Erasing takes them together.
-TEST(ScreenRendererOnTerminal, CharactersOfNoColumnsJoinTheCharacterBefore) {
+TEST(TerminalScreenRendererOnTerminal, CharactersOfNoColumnsJoinTheCharacterBefore) {
   const std::string acute = "\xcc\x81";  // a combining acute accent
   const std::string wide = "\xe6\x97\xa5";
-  ScreenRenderer renderer = terminalRenderer(4);
+  TerminalScreenRenderer renderer = terminalRenderer(4);
   EXPECT_EQ(echo(renderer, characterKey(acute, 0)), "") << "nothing to join";
   EXPECT_EQ(echo(renderer, characterKey("e")), "e");
   EXPECT_EQ(echo(renderer, characterKey(acute, 0)), acute);
@@ -349,13 +349,13 @@ TEST(ScreenRendererOnTerminal, CharactersOfNoColumnsJoinTheCharacterBefore) {
   EXPECT_EQ(renderer.column(), 3);
 
   // A wide one that fills the row, in its two cells.
-  ScreenRenderer wider = terminalRenderer(4);
+  TerminalScreenRenderer wider = terminalRenderer(4);
   render(wider, "ab");
   EXPECT_EQ(echo(wider, characterKey(wide, 2)), wide + "\r\n");
   EXPECT_EQ(echo(wider, characterKey(acute, 0)), "\x1b[A\x1b[3G" + wide + acute + "\r\n");
 
   // After an erase, a mark joins the character now last, right after it.
-  ScreenRenderer erased = terminalRenderer(10);
+  TerminalScreenRenderer erased = terminalRenderer(10);
   echo(erased, characterKey("a"));
   echo(erased, characterKey("b"));
   erase(erased);
@@ -368,12 +368,12 @@ TEST(ScreenRendererOnTerminal, CharactersOfNoColumnsJoinTheCharacterBefore) {
 // character of two columns, or as their parts. Each part after a joiner is erased at the columns
 // where it would stand, by their number; the first part by moving back over it. Either way,
 // erasing never reaches the "a" typed before the sequence.
-TEST(ScreenRendererOnTerminal, PartsOfAJoinedSequenceAreErasedByTheirColumns) {
+TEST(TerminalScreenRendererOnTerminal, PartsOfAJoinedSequenceAreErasedByTheirColumns) {
   const std::string joiner = "\xe2\x80\x8d";
   const std::string man = "\xf0\x9f\x91\xa8";
   const std::string woman = "\xf0\x9f\x91\xa9";
   const std::string girl = "\xf0\x9f\x91\xa7";
-  ScreenRenderer renderer = terminalRenderer(20);
+  TerminalScreenRenderer renderer = terminalRenderer(20);
   std::string shown;
   for (const Key& key : {characterKey("a"), characterKey(man, 2), characterKey(joiner, 0),
                          characterKey(woman, 2), characterKey(joiner, 0), characterKey(girl, 2)}) {
@@ -388,16 +388,16 @@ TEST(ScreenRendererOnTerminal, PartsOfAJoinedSequenceAreErasedByTheirColumns) {
   EXPECT_EQ(renderer.column(), 0);
 }
 
-TEST(ScreenRendererOnStandardOutput, TranslatesCharactersAndPassesTheMovesAsTheyAre) {
-  ScreenRenderer renderer = standardOutputRenderer();
+TEST(TerminalScreenRendererOnStandardOutput, TranslatesCharactersAndPassesTheMovesAsTheyAre) {
+  TerminalScreenRenderer renderer = standardOutputRenderer();
   EXPECT_EQ(render(renderer, std::string("\x82\x1b\0\x7f\b\r\n\a", 8)), "é← ⌂\b\r\n\a");
   // No wrapping: a line longer than any screen stays one line.
   std::string longLine(200, 'a');
   EXPECT_EQ(render(renderer, longLine + "\r\n"), longLine + "\r\n");
 }
 
-TEST(ScreenRendererOnStandardOutput, WritesNoCursorControl) {
-  ScreenRenderer renderer = standardOutputRenderer();
+TEST(TerminalScreenRendererOnStandardOutput, WritesNoCursorControl) {
+  TerminalScreenRenderer renderer = standardOutputRenderer();
   EXPECT_EQ(clear(renderer), "");
   EXPECT_EQ(echo(renderer, characterKey("x")), "");
   EXPECT_EQ(echo(renderer, Key{KeyKind::enter, 0, {0, 0, 0, 0}}), "");
@@ -407,18 +407,18 @@ TEST(ScreenRendererOnStandardOutput, WritesNoCursorControl) {
 // Standard output is no terminal: no byte can act on one there. In code page 852, the PC's own
 // set, every byte is written as itself, control bytes included; a set that lacks a byte's
 // character writes "?", as on a terminal, where a code page 852 control byte would act.
-TEST(ScreenRendererOnStandardOutput, CodePage852WritesEveryByteAsItself) {
+TEST(TerminalScreenRendererOnStandardOutput, CodePage852WritesEveryByteAsItself) {
   std::string every;
   for (int byte = 0; byte < 256; ++byte) {
     every += static_cast<char>(byte);
   }
-  ScreenRenderer codePage852;
+  TerminalScreenRenderer codePage852;
   codePage852.setUp(displayTableOf(CharacterSet::codePage852), false, 80);
   EXPECT_EQ(render(codePage852, every), every);
-  ScreenRenderer latin2;
+  TerminalScreenRenderer latin2;
   latin2.setUp(displayTableOf(CharacterSet::latin2), false, 80);
   EXPECT_EQ(render(latin2, "a\tb\x82\xc4"), "a?b\xe9?");
-  ScreenRenderer onTerminal;
+  TerminalScreenRenderer onTerminal;
   onTerminal.setUp(displayTableOf(CharacterSet::codePage852), true, 80);
   EXPECT_EQ(render(onTerminal, "a\tb\x82\x1b"), "a?b\x82?");
 }

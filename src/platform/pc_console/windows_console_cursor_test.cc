@@ -1,4 +1,4 @@
-#include "platform/pc_console/console_cursor.h"
+#include "platform/pc_console/windows_console_cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -101,17 +101,18 @@ std::vector<std::u16string> cellsOf(const PcDisplay& pc) {
   return rows;
 }
 
-void show(ConsoleCursor& cursor, CellGrid& grid, const std::string& bytes) {
+void show(WindowsConsoleCursor& cursor, CellGrid& grid, const std::string& bytes) {
   cursor.show(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), grid);
 }
 
-void echo(ConsoleCursor& cursor, CellGrid& grid, const std::u16string& character, int columns = 1) {
+void echo(WindowsConsoleCursor& cursor, CellGrid& grid, const std::u16string& character,
+          int columns = 1) {
   cursor.echo(character.data(), character.size(), columns, grid);
 }
 
 /// The grid's cursor is where the model says, and on the cell the PC's would be on.
-::testing::AssertionResult cursorOn(const CellGrid& grid, const ConsoleCursor& cursor, int column,
-                                    int row) {
+::testing::AssertionResult cursorOn(const CellGrid& grid, const WindowsConsoleCursor& cursor,
+                                    int column, int row) {
   if (!grid.known) {
     return ::testing::AssertionFailure() << "the console's cursor was left nowhere";
   }
@@ -126,11 +127,11 @@ void echo(ConsoleCursor& cursor, CellGrid& grid, const std::u16string& character
 
 }  // namespace
 
-TEST(ConsoleCursor, AnyPassesLeaveTheConsoleAsThePcWouldBe) {
+TEST(WindowsConsoleCursor, AnyPassesLeaveTheConsoleAsThePcWouldBe) {
   std::mt19937 random(852);
   constexpr int kHeight = 6;
   for (int width : {1, 2, 5, 80}) {
-    ConsoleCursor cursor;
+    WindowsConsoleCursor cursor;
     cursor.setUp(width, kHeight, 0, 0);
     CellGrid grid(width, kHeight);
     PcDisplay pc(width, kHeight);
@@ -147,7 +148,7 @@ TEST(ConsoleCursor, AnyPassesLeaveTheConsoleAsThePcWouldBe) {
   }
 }
 
-TEST(ConsoleCursor, ShowsThePcsRulesOnTheConsole) {
+TEST(WindowsConsoleCursor, ShowsThePcsRulesOnTheConsole) {
   struct Case {
     std::string input;
     std::u16string firstRow;
@@ -170,7 +171,7 @@ TEST(ConsoleCursor, ShowsThePcsRulesOnTheConsole) {
       {std::string("\0x", 2), u" x  ", u"    ", 2, 0},
   };
   for (const Case& c : cases) {
-    ConsoleCursor cursor;
+    WindowsConsoleCursor cursor;
     cursor.setUp(4, 6, 0, 0);
     CellGrid grid(4, 6);
     show(cursor, grid, c.input);
@@ -181,8 +182,8 @@ TEST(ConsoleCursor, ShowsThePcsRulesOnTheConsole) {
   }
 }
 
-TEST(ConsoleCursor, BellBeepsWithoutShowingOrMoving) {
-  ConsoleCursor cursor;
+TEST(WindowsConsoleCursor, BellBeepsWithoutShowingOrMoving) {
+  WindowsConsoleCursor cursor;
   cursor.setUp(4, 6, 0, 0);
   CellGrid grid(4, 6);
   show(cursor, grid, "ab\acd\a");
@@ -191,8 +192,8 @@ TEST(ConsoleCursor, BellBeepsWithoutShowingOrMoving) {
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
 }
 
-TEST(ConsoleCursor, BottomRowScrollsTheBufferUp) {
-  ConsoleCursor cursor;
+TEST(WindowsConsoleCursor, BottomRowScrollsTheBufferUp) {
+  WindowsConsoleCursor cursor;
   cursor.setUp(3, 3, 0, 0);
   CellGrid grid(3, 3);
   show(cursor, grid, "a\r\nb\r\nc\r\nd");
@@ -204,8 +205,8 @@ TEST(ConsoleCursor, BottomRowScrollsTheBufferUp) {
   EXPECT_TRUE(cursorOn(grid, cursor, 1, 2));
 }
 
-TEST(ConsoleCursor, StartsFromTheCursorTheConsoleHas) {
-  ConsoleCursor cursor;
+TEST(WindowsConsoleCursor, StartsFromTheCursorTheConsoleHas) {
+  WindowsConsoleCursor cursor;
   cursor.setUp(10, 4, 3, 2);
   CellGrid grid(10, 4);
   grid.moveCursor(3, 2);
@@ -214,8 +215,8 @@ TEST(ConsoleCursor, StartsFromTheCursorTheConsoleHas) {
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 3));
 }
 
-TEST(ConsoleCursor, WritesTheCharactersOfALineInOneRequest) {
-  ConsoleCursor cursor;
+TEST(WindowsConsoleCursor, WritesTheCharactersOfALineInOneRequest) {
+  WindowsConsoleCursor cursor;
   cursor.setUp(80, 25, 0, 0);
   CellGrid grid(80, 25);
   show(cursor, grid, "3. feladat\r\nGlicin 75\r\nAlanin 89\r\n");
@@ -224,8 +225,8 @@ TEST(ConsoleCursor, WritesTheCharactersOfALineInOneRequest) {
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 3));
 }
 
-TEST(ConsoleCursor, EchoAndEraseKeepTheCursorOnTheRightCell) {
-  ConsoleCursor cursor;
+TEST(WindowsConsoleCursor, EchoAndEraseKeepTheCursorOnTheRightCell) {
+  WindowsConsoleCursor cursor;
   cursor.setUp(4, 6, 0, 0);
   CellGrid grid(4, 6);
   show(cursor, grid, "ab");
@@ -258,8 +259,8 @@ TEST(ConsoleCursor, EchoAndEraseKeepTheCursorOnTheRightCell) {
   EXPECT_EQ(grid.faults, "");
 }
 
-TEST(ConsoleCursor, EchoOnTheBottomRowScrollsAndEraseFollowsTheCharacterUp) {
-  ConsoleCursor cursor;
+TEST(WindowsConsoleCursor, EchoOnTheBottomRowScrollsAndEraseFollowsTheCharacterUp) {
+  WindowsConsoleCursor cursor;
   cursor.setUp(2, 2, 0, 1);
   CellGrid grid(2, 2);
   grid.moveCursor(0, 1);
@@ -273,7 +274,7 @@ TEST(ConsoleCursor, EchoOnTheBottomRowScrollsAndEraseFollowsTheCharacterUp) {
   EXPECT_EQ(grid.faults, "");
 }
 
-TEST(ConsoleCursor, WideCharactersTakeTwoCellsAndAreNeverSplit) {
+TEST(WindowsConsoleCursor, WideCharactersTakeTwoCellsAndAreNeverSplit) {
   const std::u16string emoji = u"\xd83d\xde00";  // U+1F600, two surrogate units
   const std::u16string wide = u"\xd83d\xffff";   // as the grid holds it
   struct Case {
@@ -298,7 +299,7 @@ TEST(ConsoleCursor, WideCharactersTakeTwoCellsAndAreNeverSplit) {
       {"in the last column: the next row, whole", 4, "abc", emoji, {u"abc ", wide + u"  "}, 2, 1},
   };
   for (const Case& c : cases) {
-    ConsoleCursor cursor;
+    WindowsConsoleCursor cursor;
     cursor.setUp(c.width, 4, 0, 0);
     CellGrid grid(c.width, 4);
     show(cursor, grid, c.shown);
@@ -324,8 +325,8 @@ TEST(ConsoleCursor, WideCharactersTakeTwoCellsAndAreNeverSplit) {
   }
 }
 
-TEST(ConsoleCursor, ErasingGoesBackOverWideAndNarrowCharactersAndRowEnds) {
-  ConsoleCursor cursor;
+TEST(WindowsConsoleCursor, ErasingGoesBackOverWideAndNarrowCharactersAndRowEnds) {
+  WindowsConsoleCursor cursor;
   cursor.setUp(5, 3, 0, 2);
   CellGrid grid(5, 3);
   grid.moveCursor(0, 2);

@@ -1,4 +1,4 @@
-#include "platform/windows/windows_error_numbers.h"
+#include "platform/pc_console/pc_file_service_errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/pc_console/console_key_decoder.h"
+#include "platform/pc_console/windows_console_key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ std::u16string describe(const Key& key) {
 }
 
 /// All keys that the events give, in order.
-std::u16string keysOf(ConsoleKeyDecoder& decoder, const std::vector<KeyEvent>& events) {
+std::u16string keysOf(WindowsConsoleKeyDecoder& decoder, const std::vector<KeyEvent>& events) {
   std::u16string keys;
   for (const KeyEvent& event : events) {
     decoder.take(event);
@@ -57,7 +57,7 @@ constexpr ConsoleKey kOther = ConsoleKey::other;
 
 }  // namespace
 
-TEST(ConsoleKeyDecoder, TellsCharactersEditingKeysAndKeysWithoutACharacterApart) {
+TEST(WindowsConsoleKeyDecoder, TellsCharactersEditingKeysAndKeysWithoutACharacterApart) {
   struct Case {
     const char* what;
     std::vector<KeyEvent> events;
@@ -106,13 +106,13 @@ TEST(ConsoleKeyDecoder, TellsCharactersEditingKeysAndKeysWithoutACharacterApart)
       {"another key released with a character", {release(kOther, u'a')}, u""},
   };
   for (const Case& c : cases) {
-    ConsoleKeyDecoder decoder;
+    WindowsConsoleKeyDecoder decoder;
     EXPECT_EQ(keysOf(decoder, c.events), c.keys) << c.what;
   }
 }
 
-TEST(ConsoleKeyDecoder, ResetDropsTheRepeatsAndTheHalfCharacterLeft) {
-  ConsoleKeyDecoder decoder;
+TEST(WindowsConsoleKeyDecoder, ResetDropsTheRepeatsAndTheHalfCharacterLeft) {
+  WindowsConsoleKeyDecoder decoder;
   decoder.take(press(kOther, u'x', 5));
   Key key;
   ASSERT_TRUE(decoder.next(key));
@@ -124,7 +124,7 @@ TEST(ConsoleKeyDecoder, ResetDropsTheRepeatsAndTheHalfCharacterLeft) {
   EXPECT_EQ(keysOf(decoder, {press(kOther, 0xDE00)}), u"<");
 }
 
-TEST(ConsoleKeyDecoder, GivesEachCharacterTheColumnsThatTerminalsGiveIt) {
+TEST(WindowsConsoleKeyDecoder, GivesEachCharacterTheColumnsThatTerminalsGiveIt) {
   struct Case {
     const char* what;
     std::vector<KeyEvent> events;
@@ -142,7 +142,7 @@ TEST(ConsoleKeyDecoder, GivesEachCharacterTheColumnsThatTerminalsGiveIt) {
        1},
   };
   for (const Case& c : cases) {
-    ConsoleKeyDecoder decoder;
+    WindowsConsoleKeyDecoder decoder;
     for (const KeyEvent& event : c.events) {
       decoder.take(event);
     }

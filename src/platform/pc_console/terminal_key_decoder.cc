@@ -1,4 +1,4 @@
-#include "platform/pc_console/key_decoder.h"
+#include "platform/pc_console/terminal_key_decoder.h"
 
 #include "platform/control_bytes.h"
 #include "platform/pc_console/character_width.h"
@@ -73,7 +73,7 @@ KeyKind kindOfCode(int code) {
 
 }  // namespace
 
-ByteRead KeyDecoder::take(ByteSource& source, int timeoutMilliseconds) {
+ByteRead TerminalKeyDecoder::take(ByteSource& source, int timeoutMilliseconds) {
   if (hasKept_) {
     hasKept_ = false;
     return {ByteReadKind::byte, kept_};
@@ -81,7 +81,7 @@ ByteRead KeyDecoder::take(ByteSource& source, int timeoutMilliseconds) {
   return source.next(timeoutMilliseconds);
 }
 
-Key KeyDecoder::next(ByteSource& source) {
+Key TerminalKeyDecoder::next(ByteSource& source) {
   for (;;) {
     if (ended_ && !hasKept_) {
       return keyOf(KeyKind::endOfInput);
@@ -110,7 +110,7 @@ Key KeyDecoder::next(ByteSource& source) {
   }
 }
 
-bool KeyDecoder::step(unsigned char byte, Key& key) {
+bool TerminalKeyDecoder::step(unsigned char byte, Key& key) {
   switch (state_) {
     case State::ground:
       return stepGround(byte, key);
@@ -136,19 +136,19 @@ bool KeyDecoder::step(unsigned char byte, Key& key) {
   return false;
 }
 
-bool KeyDecoder::breakOff(unsigned char byte, Key& key) {
+bool TerminalKeyDecoder::breakOff(unsigned char byte, Key& key) {
   hasKept_ = true;
   kept_ = byte;
   return finish(keyOf(KeyKind::ignored), key);
 }
 
-bool KeyDecoder::finish(const Key& ended, Key& key) {
+bool TerminalKeyDecoder::finish(const Key& ended, Key& key) {
   state_ = State::ground;
   key = ended;
   return true;
 }
 
-bool KeyDecoder::stepGround(unsigned char byte, Key& key) {
+bool TerminalKeyDecoder::stepGround(unsigned char byte, Key& key) {
   const bool alt = afterAlt_;
   afterAlt_ = false;
   if (isLineEnd(byte)) {
@@ -204,7 +204,7 @@ bool KeyDecoder::stepGround(unsigned char byte, Key& key) {
   return finish(keyOf(KeyKind::ignored), key);
 }
 
-bool KeyDecoder::beginC1(unsigned char control, Key& key) {
+bool TerminalKeyDecoder::beginC1(unsigned char control, Key& key) {
   switch (control) {
     case kC1ControlSequenceIntroducer:
       beginControlSequence();
@@ -226,18 +226,18 @@ bool KeyDecoder::beginC1(unsigned char control, Key& key) {
   }
 }
 
-void KeyDecoder::beginControlSequence() {
+void TerminalKeyDecoder::beginControlSequence() {
   state_ = State::controlSequence;
   firstOfSequence_ = true;
   parameterLength_ = 0;
 }
 
-void KeyDecoder::beginControlString(bool bellEnds) {
+void TerminalKeyDecoder::beginControlString(bool bellEnds) {
   state_ = State::controlString;
   bellEnds_ = bellEnds;
 }
 
-bool KeyDecoder::stepEscape(unsigned char byte, Key& key) {
+bool TerminalKeyDecoder::stepEscape(unsigned char byte, Key& key) {
   switch (byte) {
     case '[':
       beginControlSequence();
@@ -273,7 +273,7 @@ bool KeyDecoder::stepEscape(unsigned char byte, Key& key) {
   return finish(keyOf(KeyKind::ignored), key);  // ESC and one byte: Alt with a key
 }
 
-bool KeyDecoder::stepControlSequence(unsigned char byte, Key& key) {
+bool TerminalKeyDecoder::stepControlSequence(unsigned char byte, Key& key) {
   // Parameter and intermediate bytes 0x20 to 0x3F up to one final byte 0x40
   // to 0x7E. The Linux console sends its F1 to F5 as ESC [ [ and a letter.
   const bool first = firstOfSequence_;
@@ -303,7 +303,7 @@ bool KeyDecoder::stepControlSequence(unsigned char byte, Key& key) {
   return false;
 }
 
-Key KeyDecoder::controlSequenceKey(unsigned char final) const {
+Key TerminalKeyDecoder::controlSequenceKey(unsigned char final) const {
   if (parameterLength_ > kParameterCapacity || (final != 'u' && final != '~')) {
     return keyOf(KeyKind::ignored);
   }
@@ -326,7 +326,7 @@ Key KeyDecoder::controlSequenceKey(unsigned char final) const {
   return keyOf(kindOfCode(numbers.parts[2][0]));
 }
 
-bool KeyDecoder::stepMouseReport(unsigned char byte, Key& key) {
+bool TerminalKeyDecoder::stepMouseReport(unsigned char byte, Key& key) {
   // The UTF-8 form sends a field past 95 as a two-byte character: a lead byte
   // 0xC2 to 0xDF and a continuation byte. Such a lead in the X10 form, a
   // field of 162 to 191, is a field of its own when no continuation follows.
@@ -348,7 +348,7 @@ bool KeyDecoder::stepMouseReport(unsigned char byte, Key& key) {
   return mouseFieldsLeft_ == 0 && finish(keyOf(KeyKind::ignored), key);
 }
 
-bool KeyDecoder::stepControlString(unsigned char byte, Key& key) {
+bool TerminalKeyDecoder::stepControlString(unsigned char byte, Key& key) {
   if (state_ == State::controlStringEscape) {
     if (byte == '\\') {
       return finish(keyOf(KeyKind::ignored), key);  // ST
@@ -382,7 +382,7 @@ bool KeyDecoder::stepControlString(unsigned char byte, Key& key) {
   return false;
 }
 
-bool KeyDecoder::stepUtf8(unsigned char byte, Key& key) {
+bool TerminalKeyDecoder::stepUtf8(unsigned char byte, Key& key) {
   if (byte < lowest_ || byte > highest_) {
     return breakOff(byte, key);
   }

@@ -1,4 +1,4 @@
-#include "platform/pc_console/key_decoder.h"
+#include "platform/pc_console/terminal_key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ std::deque<ByteRead> bytesOf(const std::string& text) {
 std::vector<std::string> decodeAll(std::deque<ByteRead> script,
                                    const TypedCharacters* typed = nullptr) {
   ScriptedSource source(std::move(script));
-  KeyDecoder decoder(typed);
+  TerminalKeyDecoder decoder(typed);
   std::vector<std::string> keys;
   for (int i = 0; i < 100; ++i) {
     keys.push_back(describe(decoder.next(source)));
@@ -77,7 +77,7 @@ using Keys = std::vector<std::string>;
 
 }  // namespace
 
-TEST(KeyDecoder, TellsCharactersEditingKeysAndControlBytesApart) {
+TEST(TerminalKeyDecoder, TellsCharactersEditingKeysAndControlBytesApart) {
   EXPECT_EQ(decodeAll(bytesOf("a Z~")), (Keys{"a", " ", "Z", "~", "$"}));
   EXPECT_EQ(decodeAll(bytesOf("\r\n")), (Keys{"E", "E", "$"}));
   EXPECT_EQ(decodeAll(bytesOf("\x7f\b")), (Keys{"B", "B", "$"}));
@@ -86,7 +86,7 @@ TEST(KeyDecoder, TellsCharactersEditingKeysAndControlBytesApart) {
             (Keys{"<", "<", "<", "<", "<", "<", "$"}));
 }
 
-TEST(KeyDecoder, SwallowsTheSequencesOfCursorAndFunctionKeysWhole) {
+TEST(TerminalKeyDecoder, SwallowsTheSequencesOfCursorAndFunctionKeysWhole) {
   struct Case {
     const char* bytes;
     const char* name;
@@ -112,7 +112,7 @@ TEST(KeyDecoder, SwallowsTheSequencesOfCursorAndFunctionKeysWhole) {
 // What a terminal sends that no key is: a mouse report in the X10 form, which may hold any bytes,
 // and the strings of its replies (OSC, DCS, APC, PM, SOS), to their terminator: ST (ESC \), BEL
 // for an OSC, or CAN or SUB, which cancel any string.
-TEST(KeyDecoder, MouseReportsAndTerminalRepliesAreIgnoredWhole) {
+TEST(TerminalKeyDecoder, MouseReportsAndTerminalRepliesAreIgnoredWhole) {
   struct Case {
     std::string bytes;
     const char* name;
@@ -155,7 +155,7 @@ std::deque<ByteRead> piecesOf(std::initializer_list<std::string> pieces) {
 // that an Enter cuts short, mouse reports of UTF-8 fields (mode 1005), the C1 controls as U+0080
 // to U+009F and, in an 8-bit set, as bytes, and Enter and Backspace as sequences (kitty, xterm
 // with modifiers, the keypad in its application mode). Each is followed by "q".
-TEST(KeyDecoder, DecodesWhatTerminalsSendInEveryForm) {
+TEST(TerminalKeyDecoder, DecodesWhatTerminalsSendInEveryForm) {
   struct Case {
     const char* name;
     std::deque<ByteRead> script;
@@ -234,7 +234,7 @@ TEST(KeyDecoder, DecodesWhatTerminalsSendInEveryForm) {
   }
 }
 
-TEST(KeyDecoder, LoneEscapeIsIgnoredWithoutWaitingForMore) {
+TEST(TerminalKeyDecoder, LoneEscapeIsIgnoredWithoutWaitingForMore) {
   std::deque<ByteRead> script = {byteOf(0x1b), kPause, byteOf('a')};
   EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "$"}));
   // Only a lone one: the rest of a sequence is waited for as long as it takes.
@@ -244,7 +244,7 @@ TEST(KeyDecoder, LoneEscapeIsIgnoredWithoutWaitingForMore) {
   EXPECT_EQ(decodeAll(script), (Keys{"<", "b", "$"}));
 }
 
-TEST(KeyDecoder, ByteThatBreaksASequenceStartsTheNextKey) {
+TEST(TerminalKeyDecoder, ByteThatBreaksASequenceStartsTheNextKey) {
   EXPECT_EQ(decodeAll(bytesOf("\x1b[1\r")), (Keys{"<", "E", "$"}));
   EXPECT_EQ(decodeAll(bytesOf("\x1bO\x7f")), (Keys{"<", "B", "$"}));
   EXPECT_EQ(decodeAll(bytesOf("\xc3"
@@ -254,7 +254,7 @@ TEST(KeyDecoder, ByteThatBreaksASequenceStartsTheNextKey) {
   EXPECT_EQ(decodeAll(bytesOf("\xc3\xc3\xa9")), (Keys{"<", "\xc3\xa9", "$"}));
 }
 
-TEST(KeyDecoder, Utf8CharacterIsOneKey) {
+TEST(TerminalKeyDecoder, Utf8CharacterIsOneKey) {
   EXPECT_EQ(decodeAll(bytesOf("\xc3\xa9\xc5\x91")), (Keys{"é", "ő", "$"}));
   EXPECT_EQ(decodeAll(bytesOf("€😀")), (Keys{"€", "😀", "$"}));
   // Never a character: stray continuations, overlong forms, surrogates,
@@ -279,7 +279,7 @@ TEST(KeyDecoder, Utf8CharacterIsOneKey) {
   EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "$"}));
 }
 
-TEST(KeyDecoder, EightBitSetTakesEachPrintableByteAsACharacter) {
+TEST(TerminalKeyDecoder, EightBitSetTakesEachPrintableByteAsACharacter) {
   const TypedCharacters* latin2 = typedCharactersOf(CharacterSet::latin2);
   EXPECT_EQ(decodeAll(bytesOf("\xe9\xa0\xff"
                               "a"),
@@ -289,13 +289,13 @@ TEST(KeyDecoder, EightBitSetTakesEachPrintableByteAsACharacter) {
   EXPECT_EQ(decodeAll(bytesOf("\x85\x9b\x1b[A"), latin2), (Keys{"<", "<", "<", "$"}));
 }
 
-TEST(KeyDecoder, CodePage852TakesItsLettersBelow0xA0Too) {
+TEST(TerminalKeyDecoder, CodePage852TakesItsLettersBelow0xA0Too) {
   const TypedCharacters* codePage852 = typedCharactersOf(CharacterSet::codePage852);
   EXPECT_EQ(decodeAll(bytesOf("\x82\x85\x8b\x9b\xa0\xff"), codePage852),
             (Keys{"\x82", "\x85", "\x8b", "\x9b", "\xa0", "\xff", "$"}));
 }
 
-TEST(KeyDecoder, Utf8ControlCharactersAreIgnored) {
+TEST(TerminalKeyDecoder, Utf8ControlCharactersAreIgnored) {
   // U+0080 to U+009F: those that open nothing are no key; U+009B opens a CSI sequence, which
   // "b" ends.
   EXPECT_EQ(decodeAll(bytesOf("a\xc2\x80\xc2\x85\xc2\x9b"
@@ -304,7 +304,7 @@ TEST(KeyDecoder, Utf8ControlCharactersAreIgnored) {
             (Keys{"a", "<", "<", "<", "<", "\xc2\xa0", "c", "$"}));
 }
 
-TEST(KeyDecoder, CharactersTakeTheirColumnsWideOnesTwoAndMarksNone) {
+TEST(TerminalKeyDecoder, CharactersTakeTheirColumnsWideOnesTwoAndMarksNone) {
   struct Case {
     std::string bytes;
     int columns;
@@ -327,7 +327,7 @@ TEST(KeyDecoder, CharactersTakeTheirColumnsWideOnesTwoAndMarksNone) {
   };
   for (const Case& c : cases) {
     ScriptedSource source(bytesOf(c.bytes));
-    KeyDecoder decoder;
+    TerminalKeyDecoder decoder;
     Key key = decoder.next(source);
     EXPECT_EQ(describe(key), c.bytes);
     EXPECT_EQ(key.columns, c.columns) << describe(key);
@@ -335,15 +335,15 @@ TEST(KeyDecoder, CharactersTakeTheirColumnsWideOnesTwoAndMarksNone) {
 }
 
 // A sequence that the break interrupts goes on after it: "b" ends it.
-TEST(KeyDecoder, BreakWakesTheWaitWithNoKey) {
+TEST(TerminalKeyDecoder, BreakWakesTheWaitWithNoKey) {
   std::deque<ByteRead> script = {kBreak,      byteOf('a'), byteOf(0x1b),
                                  byteOf('['), kBreak,      byteOf('b')};
   EXPECT_EQ(decodeAll(script), (Keys{"<", "a", "<", "<", "$"}));
 }
 
-TEST(KeyDecoder, EndOfInputStaysTheEnd) {
+TEST(TerminalKeyDecoder, EndOfInputStaysTheEnd) {
   ScriptedSource source({byteOf('a'), kEnd, byteOf('b')});
-  KeyDecoder decoder;
+  TerminalKeyDecoder decoder;
   EXPECT_EQ(describe(decoder.next(source)), "a");
   EXPECT_EQ(describe(decoder.next(source)), "$");
   int calls = source.calls;

@@ -1,4 +1,4 @@
-#include "platform/pc_console/console_key_decoder.h"
+#include "platform/pc_console/windows_console_key_decoder.h"
 
 #include "platform/pc_console/character_width.h"
 
@@ -42,7 +42,7 @@ Key characterOf(char16_t high, char16_t low) {
 
 }  // namespace
 
-void ConsoleKeyDecoder::take(const KeyEvent& event) {
+void WindowsConsoleKeyDecoder::take(const KeyEvent& event) {
   bool altCharacter = !event.pressed && event.key == ConsoleKey::alt && event.character != 0;
   if (!event.pressed && !altCharacter) {
     return;
@@ -70,7 +70,7 @@ void ConsoleKeyDecoder::take(const KeyEvent& event) {
   pendingCount_ = count;
 }
 
-bool ConsoleKeyDecoder::next(Key& key) {
+bool WindowsConsoleKeyDecoder::next(Key& key) {
   if (pendingCount_ == 0) {
     return false;
   }
@@ -79,7 +79,7 @@ bool ConsoleKeyDecoder::next(Key& key) {
   return true;
 }
 
-void ConsoleKeyDecoder::reset() {
+void WindowsConsoleKeyDecoder::reset() {
   pendingCount_ = 0;
   highSurrogate_ = 0;
 }

@@ -1,8 +1,8 @@
-#include "platform/pc_console/console_cursor.h"
+#include "platform/pc_console/windows_console_cursor.h"
 
 #include "platform/pc_console/code_page_852.h"
 
-void ConsoleCursor::setUp(int width, int height, int column, int row) {
+void WindowsConsoleCursor::setUp(int width, int height, int column, int row) {
   display_.setUp(width, column);
   height_ = height > 0 ? height : 25;
   row_ = row >= 0 && row < height_ ? row : 0;
@@ -14,7 +14,8 @@ void ConsoleCursor::setUp(int width, int height, int column, int row) {
   echoedCount_ = 0;
 }
 
-void ConsoleCursor::show(const unsigned char* bytes, std::size_t count, ConsoleCells& cells) {
+void WindowsConsoleCursor::show(const unsigned char* bytes, std::size_t count,
+                                ConsoleCells& cells) {
   for (std::size_t i = 0; i < count; ++i) {
     unsigned char byte = bytes[i];
     switch (display_.move(byte)) {
@@ -42,8 +43,8 @@ void ConsoleCursor::show(const unsigned char* bytes, std::size_t count, ConsoleC
   settle(cells);
 }
 
-void ConsoleCursor::echo(const char16_t* units, std::size_t count, int columns,
-                         ConsoleCells& cells) {
+void WindowsConsoleCursor::echo(const char16_t* units, std::size_t count, int columns,
+                                ConsoleCells& cells) {
   int taken = columns == 2 && display_.width >= 2 ? 2 : 1;
   bool movedOn = false;
   if (taken == 2 && display_.column == display_.width - 1) {
@@ -67,7 +68,7 @@ void ConsoleCursor::echo(const char16_t* units, std::size_t count, int columns,
   }
 }
 
-void ConsoleCursor::newLine(ConsoleCells& cells) {
+void WindowsConsoleCursor::newLine(ConsoleCells& cells) {
   flush(cells);
   display_.column = 0;
   down(cells);
@@ -75,7 +76,7 @@ void ConsoleCursor::newLine(ConsoleCells& cells) {
   echoedCount_ = 0;
 }
 
-void ConsoleCursor::erase(ConsoleCells& cells) {
+void WindowsConsoleCursor::erase(ConsoleCells& cells) {
   flush(cells);
   Echoed last = echoedCount_ > 0 ? echoed_[--echoedCount_] : Echoed{1, false};
   int columns = last.columns;
@@ -101,8 +102,8 @@ void ConsoleCursor::erase(ConsoleCells& cells) {
   place(cells);
 }
 
-void ConsoleCursor::put(const char16_t* units, std::size_t count, int columns,
-                        ConsoleCells& cells) {
+void WindowsConsoleCursor::put(const char16_t* units, std::size_t count, int columns,
+                               ConsoleCells& cells) {
   if (runLength_ + count > kRunCapacity) {
     flush(cells);
   }
@@ -120,7 +121,7 @@ void ConsoleCursor::put(const char16_t* units, std::size_t count, int columns,
   }
 }
 
-void ConsoleCursor::flush(ConsoleCells& cells) {
+void WindowsConsoleCursor::flush(ConsoleCells& cells) {
   if (runLength_ == 0) {
     return;
   }
@@ -135,7 +136,7 @@ void ConsoleCursor::flush(ConsoleCells& cells) {
   runCells_ = 0;
 }
 
-void ConsoleCursor::down(ConsoleCells& cells) {
+void WindowsConsoleCursor::down(ConsoleCells& cells) {
   if (row_ + 1 < height_) {
     ++row_;
     return;
@@ -144,12 +145,12 @@ void ConsoleCursor::down(ConsoleCells& cells) {
   cells.scrollUp();
 }
 
-void ConsoleCursor::settle(ConsoleCells& cells) {
+void WindowsConsoleCursor::settle(ConsoleCells& cells) {
   flush(cells);
   place(cells);
 }
 
-void ConsoleCursor::place(ConsoleCells& cells) {
+void WindowsConsoleCursor::place(ConsoleCells& cells) {
   if (consoleKnown_ && consoleColumn_ == display_.column && consoleRow_ == row_) {
     return;
   }

@@ -30,9 +30,9 @@ struct KeyEvent {
 /// character as ignored keys. A release gives no key, except that of Alt
 /// with a character, which is how a character typed on the numeric pad
 /// with Alt held comes.
-class ConsoleKeyDecoder {
+class WindowsConsoleKeyDecoder {
  public:
-  constexpr ConsoleKeyDecoder() = default;
+  constexpr WindowsConsoleKeyDecoder() = default;
 
   /// Takes one event; its keys are then had from `next`, one at a time.
   void take(const KeyEvent& event);

@@ -14,7 +14,7 @@ class ConsoleCells {
 
   /// Shows UTF-16 characters from the cursor on, all within the cursor's row.
   /// Where the cursor stands after a character in the rightmost column, and
-  /// after a wide character, differs between consoles; `ConsoleCursor` never
+  /// after a wide character, differs between consoles; `WindowsConsoleCursor` never
   /// relies on it.
   virtual void write(const char16_t* characters, std::size_t count) = 0;
 
@@ -35,9 +35,9 @@ class ConsoleCells {
 /// characters, line ends and the edge is not used: it follows the cursor
 /// itself and puts the console's cursor where it belongs. Characters between
 /// two moves go to the console in one request.
-class ConsoleCursor {
+class WindowsConsoleCursor {
  public:
-  constexpr ConsoleCursor() = default;
+  constexpr WindowsConsoleCursor() = default;
 
   /// A console buffer of `width` columns and `height` rows whose cursor is
   /// on the cell of `column` and `row`.

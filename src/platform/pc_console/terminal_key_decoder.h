@@ -49,11 +49,11 @@ constexpr int kSequenceTimeoutMilliseconds = 50;
 /// and Backspace (CSI 127 u, CSI 27;m;127 ~). A UTF-8 character of no columns
 /// of its own (a combining mark) is a character key of 0 columns, which joins
 /// the one before it.
-class KeyDecoder {
+class TerminalKeyDecoder {
  public:
   /// `typed`: for a terminal that sends one byte per character, which bytes
   /// from 0x80 up are characters; null for one that sends UTF-8 sequences.
-  constexpr explicit KeyDecoder(const TypedCharacters* typed = nullptr) : typed_(typed) {}
+  constexpr explicit TerminalKeyDecoder(const TypedCharacters* typed = nullptr) : typed_(typed) {}
 
   /// Waits for the next key. A wait that the break key interrupts gives an
   /// ignored key, and a sequence begun before it goes on at the next call.

@@ -15,7 +15,7 @@
 /// next row. On standard output it only translates; there a code page 852
 /// set, the PC's own, takes every byte as itself, control bytes included.
 /// Pure: it writes only into the buffers it is handed.
-class ScreenRenderer {
+class TerminalScreenRenderer {
  public:
   /// The most bytes that one byte of a pass becomes: a three-byte character
   /// in the rightmost column, then the CR LF that moves to the next row.
@@ -29,7 +29,7 @@ class ScreenRenderer {
   static constexpr std::size_t kLongestControl = 32 + kMostEchoed * (kClusterCapacity + 4);
 
   /// A renderer for standard output in UTF-8, until it is set up.
-  constexpr ScreenRenderer() = default;
+  constexpr TerminalScreenRenderer() = default;
 
   /// `table` is the terminal's character set; `terminal` says whether the
   /// screen is a terminal whose cursor is followed, `width` columns wide.

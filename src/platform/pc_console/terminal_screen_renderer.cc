@@ -1,4 +1,4 @@
-#include "platform/pc_console/screen_renderer.h"
+#include "platform/pc_console/terminal_screen_renderer.h"
 
 #include <cstring>
 
@@ -40,7 +40,7 @@ std::size_t putColumnMove(unsigned char* out, int column) {
 
 }  // namespace
 
-void ScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) {
+void TerminalScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) {
   table_ = &table;
   terminal_ = terminal;
   // Where no byte can act on a terminal, the PC's own set needs no glyph
@@ -50,7 +50,7 @@ void ScreenRenderer::setUp(const DisplayTable& table, bool terminal, int width) 
   cursor_.setUp(width);
 }
 
-void ScreenRenderer::resize(int width) {
+void TerminalScreenRenderer::resize(int width) {
   int column = cursor_.column;
   cursor_.setUp(width);
   cursor_.column = column < cursor_.width ? column : cursor_.width - 1;
@@ -58,7 +58,7 @@ void ScreenRenderer::resize(int width) {
   redrawDue_ = redrawDue_ || echoedCount_ > 0;
 }
 
-std::size_t ScreenRenderer::redraw(int leaveOut, unsigned char* out) {
+std::size_t TerminalScreenRenderer::redraw(int leaveOut, unsigned char* out) {
   redrawDue_ = false;
   int count = echoedCount_ - leaveOut;
   std::size_t length = put(out, "\r\n");
@@ -71,18 +71,18 @@ std::size_t ScreenRenderer::redraw(int leaveOut, unsigned char* out) {
   return length;
 }
 
-std::size_t ScreenRenderer::advance(unsigned char* out, int columns) {
+std::size_t TerminalScreenRenderer::advance(unsigned char* out, int columns) {
   return cursor_.advance(columns) ? put(out, "\r\n") : 0;
 }
 
-std::size_t ScreenRenderer::putCharacter(unsigned char byte, unsigned char* out) const {
+std::size_t TerminalScreenRenderer::putCharacter(unsigned char byte, unsigned char* out) const {
   const DisplayTable& table = table_ != nullptr ? *table_ : displayTableOf(CharacterSet::utf8);
   const DisplayBytes& shown = table.entries[byte];
   std::memcpy(out, shown.bytes, shown.length);
   return shown.length;
 }
 
-std::size_t ScreenRenderer::renderOne(unsigned char byte, unsigned char* out) {
+std::size_t TerminalScreenRenderer::renderOne(unsigned char byte, unsigned char* out) {
   if (!terminal_) {
     // Standard output keeps the bell and the moving bytes as they are, CR LF
     // line ends included, and follows no cursor.
@@ -117,9 +117,9 @@ std::size_t ScreenRenderer::renderOne(unsigned char byte, unsigned char* out) {
   return length + advance(out + length);
 }
 
-std::size_t ScreenRenderer::render(const unsigned char* bytes, std::size_t count,
-                                   unsigned char* out, std::size_t capacity,
-                                   std::size_t& consumed) {
+std::size_t TerminalScreenRenderer::render(const unsigned char* bytes, std::size_t count,
+                                           unsigned char* out, std::size_t capacity,
+                                           std::size_t& consumed) {
   // As many bytes as surely fit, each at its longest.
   std::size_t fitting = count < capacity / kLongestByte ? count : capacity / kLongestByte;
   // Printable ASCII shows as itself in every set; on a terminal it only needs
@@ -145,7 +145,7 @@ std::size_t ScreenRenderer::render(const unsigned char* bytes, std::size_t count
   return length;
 }
 
-std::size_t ScreenRenderer::clear(unsigned char* out) {
+std::size_t TerminalScreenRenderer::clear(unsigned char* out) {
   if (!terminal_) {
     return 0;
   }
@@ -153,7 +153,7 @@ std::size_t ScreenRenderer::clear(unsigned char* out) {
   return put(out, "\x1b[H\x1b[2J");
 }
 
-std::size_t ScreenRenderer::echo(const Key& key, unsigned char* out) {
+std::size_t TerminalScreenRenderer::echo(const Key& key, unsigned char* out) {
   if (!terminal_) {
     return 0;
   }
@@ -183,7 +183,7 @@ std::size_t ScreenRenderer::echo(const Key& key, unsigned char* out) {
   return length;
 }
 
-std::size_t ScreenRenderer::place(Echoed& echoed, unsigned char* out) {
+std::size_t TerminalScreenRenderer::place(Echoed& echoed, unsigned char* out) {
   int columns = echoed.wide && cursor_.width >= 2 ? 2 : 1;
   std::size_t length = 0;
   echoed.columns = static_cast<std::uint8_t>(columns);
@@ -202,7 +202,7 @@ std::size_t ScreenRenderer::place(Echoed& echoed, unsigned char* out) {
   return length + wrap;
 }
 
-std::size_t ScreenRenderer::join(const Key& key, unsigned char* out) {
+std::size_t TerminalScreenRenderer::join(const Key& key, unsigned char* out) {
   if (echoedCount_ == 0) {
     return 0;  // nothing to join
   }
@@ -238,7 +238,7 @@ std::size_t ScreenRenderer::join(const Key& key, unsigned char* out) {
   return length;
 }
 
-std::size_t ScreenRenderer::erase(unsigned char* out) {
+std::size_t TerminalScreenRenderer::erase(unsigned char* out) {
   if (!terminal_) {
     return 0;
   }
