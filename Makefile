@@ -70,25 +70,24 @@ EMSCRIPTEN_SYSROOT = $(shell em-config CACHE 2>/dev/null)/sysroot
 # dynamically initialised ones there.
 tidy: $(BUILD_DIR)/CMakeCache.txt
 	git ls-files '*.cc' ':!fuzz/program_fuzzer.cc' ':!fuzz/key_fuzzer.cc' ':!src/platform/windows/*' \
-	  ':!src/windows_main.cc' ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' \
-	  ':!src/platform/dos/*' ':!src/dos_main.cc' ':!tests/dos/*' | \
+	  ':!tests/windows/*' ':!src/platform/browser/*' ':!src/platform/dos/*' ':!tests/dos/*' | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	git ls-files 'src/platform/dos/*_test.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	if [ -f $(WINDOWS_DIR)/compile_commands.json ]; then \
-	  git ls-files 'src/platform/windows/*.cc' src/windows_main.cc | xargs -P $(JOBS) -n 1 clang-tidy -p $(WINDOWS_DIR) \
+	  git ls-files 'src/platform/windows/*.cc' | xargs -P $(JOBS) -n 1 clang-tidy -p $(WINDOWS_DIR) \
 	    --quiet --extra-arg=--target=x86_64-w64-mingw32 \
 	    $(addprefix --extra-arg=-isystem,$(MINGW_CXX_INCLUDES)) && \
 	  git ls-files 'tests/windows/*.cc' | \
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WINDOWS_DIR)/end-to-end --quiet; \
 	fi
 	if [ -f $(WEB_DIR)/compile_commands.json ]; then \
-	  git ls-files 'src/platform/browser/*.cc' src/browser_main.cc | \
+	  git ls-files 'src/platform/browser/*.cc' | \
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WEB_DIR) --quiet \
 	    --header-filter='/src/platform/browser/' \
 	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(EMSCRIPTEN_SYSROOT); \
 	fi
 	if [ -f $(DOS_DIR)/compile_commands.json ]; then \
-	  git ls-files 'src/platform/dos/*.cc' src/dos_main.cc ':!*_test.cc' | \
+	  git ls-files 'src/platform/dos/*.cc' ':!*_test.cc' | \
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR) --quiet --header-filter='/src/platform/dos/' \
 	    --checks=-bugprone-dynamic-static-initializers && \
 	  git ls-files 'tests/dos/*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR)/end-to-end --quiet; \

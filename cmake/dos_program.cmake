@@ -1,7 +1,7 @@
 # The MS-DOS program, PROTEIN.COM: the linked image itself, loaded at offset 100h of one
 # segment that holds its code, data and stack; and its tests under DOSBox.
 set(PROTEIN_REPORT_DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/src/platform/dos/dos_image.ld)
-add_executable(protein-report src/dos_main.cc)
+add_executable(protein-report src/main.cc)
 target_link_libraries(protein-report PRIVATE protein-report-program protein-report-dos)
 set_target_properties(protein-report PROPERTIES OUTPUT_NAME PROTEIN SUFFIX .COM
                       LINK_DEPENDS ${PROTEIN_REPORT_DOS_LINKER_SCRIPT})
