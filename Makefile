@@ -85,7 +85,7 @@ tidy:
 	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(EMSCRIPTEN_SYSROOT); \
 	fi
 	if [ -f $(DOS_DIR)/compile_commands.json ]; then \
-	  git ls-files 'src/platform/dos/*.cc' ':!*_test.cc' | \
+	  git ls-files 'src/platform/dos/*.cc' ':!src/platform/dos/*_test.cc' | \
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR) --quiet --header-filter='/src/platform/dos/' \
 	    --checks=-bugprone-dynamic-static-initializers && \
 	  git ls-files 'tests/dos/*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR)/end-to-end --quiet; \
