@@ -29,31 +29,28 @@ DOS_DIR ?= build-dos
 
 all: build
 
-# A configuration that failed leaves no cache behind, so that the next command configures again.
-.DELETE_ON_ERROR:
+# Each target's build: $(call cmake_build,FOLDER,ARGUMENTS[,test[,WRAPPER]]) configures the
+# folder once with the arguments (a configuration that fails leaves no cache behind, so that the
+# next command configures again), builds it, and runs its tests when told to.
+cmake_configure = test -f $(1)/CMakeCache.txt || $(2) cmake -S . -B $(1) $(3) || \
+  { rm -f $(1)/CMakeCache.txt; exit 1; }
+cmake_build = ($(call cmake_configure,$(1),$(4),$(2))) && cmake --build $(1) -j $(JOBS) \
+  $(if $(3),&& ctest --test-dir $(1) --output-on-failure -j $(JOBS))
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-
-build: $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-
-# The program alone, without the tests and GoogleTest, on the sample data in examples/.
-$(RUN_DIR)/CMakeCache.txt:
-	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-
-run: $(RUN_DIR)/CMakeCache.txt
-	cmake --build $(RUN_DIR) -j $(JOBS)
-	cd examples && ../$(RUN_DIR)/protein-report
+build:
+	$(call cmake_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	$(call cmake_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release,test)
+
+# The program alone, without the tests and GoogleTest, on the sample data in examples/.
+run:
+	$(call cmake_build,$(RUN_DIR),-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
+	cd examples && ../$(RUN_DIR)/protein-report
 
 # Every test again, on a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DPROTEIN_REPORT_SANITIZE=ON
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+	$(call cmake_build,$(SANITIZE_DIR),-DCMAKE_BUILD_TYPE=Debug -DPROTEIN_REPORT_SANITIZE=ON,test)
 
 # The MinGW-w64 C++ headers, which clang finds only when told.
 MINGW_CXX_INCLUDES = $(shell echo | x86_64-w64-mingw32-g++-posix -x c++ -E -v - 2>&1 | \
@@ -68,27 +65,27 @@ EMSCRIPTEN_SYSROOT = $(shell em-config CACHE 2>/dev/null)/sysroot
 # (the others have had theirs for this machine); and the DOS program's once the DOS build is
 # configured, for its 16-bit target, without the check that takes the constants of headers for
 # dynamically initialised ones there.
-tidy: $(BUILD_DIR)/CMakeCache.txt
+tidy:
+	$(call cmake_configure,$(BUILD_DIR),,-DCMAKE_BUILD_TYPE=Release)
 	git ls-files '*.cc' ':!fuzz/program_fuzzer.cc' ':!fuzz/key_fuzzer.cc' ':!src/platform/windows/*' \
-	  ':!src/windows_main.cc' ':!tests/windows/*' ':!src/platform/browser/*' ':!src/browser_main.cc' \
-	  ':!src/platform/dos/*' ':!src/dos_main.cc' ':!tests/dos/*' | \
+	  ':!tests/windows/*' ':!src/platform/browser/*' ':!src/platform/dos/*' ':!tests/dos/*' | \
 	  xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	git ls-files 'src/platform/dos/*_test.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD_DIR) --quiet
 	if [ -f $(WINDOWS_DIR)/compile_commands.json ]; then \
-	  git ls-files 'src/platform/windows/*.cc' src/windows_main.cc | xargs -P $(JOBS) -n 1 clang-tidy -p $(WINDOWS_DIR) \
+	  git ls-files 'src/platform/windows/*.cc' | xargs -P $(JOBS) -n 1 clang-tidy -p $(WINDOWS_DIR) \
 	    --quiet --extra-arg=--target=x86_64-w64-mingw32 \
 	    $(addprefix --extra-arg=-isystem,$(MINGW_CXX_INCLUDES)) && \
 	  git ls-files 'tests/windows/*.cc' | \
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WINDOWS_DIR)/end-to-end --quiet; \
 	fi
 	if [ -f $(WEB_DIR)/compile_commands.json ]; then \
-	  git ls-files 'src/platform/browser/*.cc' src/browser_main.cc | \
+	  git ls-files 'src/platform/browser/*.cc' | \
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(WEB_DIR) --quiet \
 	    --header-filter='/src/platform/browser/' \
 	    --extra-arg=--target=wasm32-unknown-emscripten --extra-arg=--sysroot=$(EMSCRIPTEN_SYSROOT); \
 	fi
 	if [ -f $(DOS_DIR)/compile_commands.json ]; then \
-	  git ls-files 'src/platform/dos/*.cc' src/dos_main.cc ':!*_test.cc' | \
+	  git ls-files 'src/platform/dos/*.cc' ':!src/platform/dos/*_test.cc' | \
 	    xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR) --quiet --header-filter='/src/platform/dos/' \
 	    --checks=-bugprone-dynamic-static-initializers && \
 	  git ls-files 'tests/dos/*.cc' | xargs -P $(JOBS) -n 4 clang-tidy -p $(DOS_DIR)/end-to-end --quiet; \
@@ -100,8 +97,8 @@ tidy: $(BUILD_DIR)/CMakeCache.txt
 # the tests to replay once it is mended. The build has no
 # build type: its flags are the fuzzer's own.
 fuzz:
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
-	  -DPROTEIN_REPORT_FUZZ=ON
+	$(call cmake_configure,$(FUZZ_DIR),,-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
+	  -DPROTEIN_REPORT_FUZZ=ON)
 	cmake --build $(FUZZ_DIR) --target program-fuzzer key-fuzzer -j $(JOBS)
 	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/key_corpus fuzz/findings fuzz/key_findings
 	$(FUZZ_DIR)/fuzz/program-fuzzer $(FUZZ_JOBS_OPTIONS) -max_total_time=$(FUZZ_SECONDS) \
@@ -125,33 +122,26 @@ bench-web: build web-build
 	node bench/web_page.mjs $(WEB_DIR)/protein-report.html
 
 # The Windows console program, cross-built with MinGW-w64, and its tests under wine.
-$(WINDOWS_DIR)/CMakeCache.txt:
-	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release
+WINDOWS_ARGUMENTS = -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 
-windows-build: $(WINDOWS_DIR)/CMakeCache.txt
-	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+windows-build:
+	$(call cmake_build,$(WINDOWS_DIR),$(WINDOWS_ARGUMENTS))
 
-windows: windows-build
-	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+windows:
+	$(call cmake_build,$(WINDOWS_DIR),$(WINDOWS_ARGUMENTS),test)
 
 # The Linux program for 64-bit ARM (arm64) and every 32-bit ARM (armhf, ARMv6 and later),
 # cross-built, and each build's tests under qemu's user-mode emulation.
-$(ARM64_DIR)/CMakeCache.txt:
-	cmake -S . -B $(ARM64_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-	  -DCMAKE_BUILD_TYPE=Release
+ARM64_ARGUMENTS = -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release
+ARMHF_ARGUMENTS = -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake -DCMAKE_BUILD_TYPE=Release
 
-$(ARMHF_DIR)/CMakeCache.txt:
-	cmake -S . -B $(ARMHF_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake \
-	  -DCMAKE_BUILD_TYPE=Release
+arm-build:
+	$(call cmake_build,$(ARM64_DIR),$(ARM64_ARGUMENTS))
+	$(call cmake_build,$(ARMHF_DIR),$(ARMHF_ARGUMENTS))
 
-arm-build: $(ARM64_DIR)/CMakeCache.txt $(ARMHF_DIR)/CMakeCache.txt
-	cmake --build $(ARM64_DIR) -j $(JOBS)
-	cmake --build $(ARMHF_DIR) -j $(JOBS)
-
-arm: arm-build
-	ctest --test-dir $(ARM64_DIR) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(ARMHF_DIR) --output-on-failure -j $(JOBS)
+arm:
+	$(call cmake_build,$(ARM64_DIR),$(ARM64_ARGUMENTS),test)
+	$(call cmake_build,$(ARMHF_DIR),$(ARMHF_ARGUMENTS),test)
 
 # The program in a web browser: one HTML file, built with emscripten; its unit tests under node
 # and its end-to-end tests in headless Chromium, which compare it with the POSIX build.
@@ -165,30 +155,27 @@ node_modules/.package-lock.json: package.json package-lock.json
 # Built for speed: the program works through each byte of its input files, and its loops,
 # with the waits that let the page read a file meanwhile, run twice as fast as when built for
 # size, for 11 KB more in the page.
-$(WEB_DIR)/CMakeCache.txt: | node_modules/.package-lock.json
-	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) \
-	  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
+WEB_ARGUMENTS = -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) \
+  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
 
-web-build: $(WEB_DIR)/CMakeCache.txt node_modules/.package-lock.json
-	cmake --build $(WEB_DIR) -j $(JOBS)
+web-build: node_modules/.package-lock.json
+	$(call cmake_build,$(WEB_DIR),$(WEB_ARGUMENTS),,emcmake)
 
-web: build web-build
-	ctest --test-dir $(WEB_DIR) --output-on-failure -j $(JOBS)
+web: build node_modules/.package-lock.json
+	$(call cmake_build,$(WEB_DIR),$(WEB_ARGUMENTS),test,emcmake)
 
 # The MS-DOS program, a .COM built with clang and ld.lld, and its tests under DOSBox, which
 # compare it with the POSIX build.
 .PHONY: dos dos-build dos-package bench-dos
 
-$(DOS_DIR)/CMakeCache.txt:
-	cmake -S . -B $(DOS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/i386-dos.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
-	  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
+DOS_ARGUMENTS = -DCMAKE_TOOLCHAIN_FILE=cmake/i386-dos.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DPROTEIN_REPORT_POSIX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/protein-report
 
-dos-build: $(DOS_DIR)/CMakeCache.txt
-	cmake --build $(DOS_DIR) -j $(JOBS)
+dos-build:
+	$(call cmake_build,$(DOS_DIR),$(DOS_ARGUMENTS))
 
-dos: build dos-build
-	ctest --test-dir $(DOS_DIR) --output-on-failure -j $(JOBS)
+dos: build
+	$(call cmake_build,$(DOS_DIR),$(DOS_ARGUMENTS),test)
 
 # The DOS program's size, with the other benchmarks.
 bench: bench-dos

@@ -4,7 +4,7 @@
 #   cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/i386-dos.cmake
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
-set(PROTEIN_REPORT_DOS ON)
+set(PROTEIN_REPORT_PLATFORM dos CACHE STRING "")
 
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)

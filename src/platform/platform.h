@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/console.h"
 #include "platform/file_service.h"
 #include "platform/process.h"
@@ -10,3 +12,8 @@ struct Platform {
   FileService* files;  ///< the input files and the result file
   Process* process;    ///< standard output and the exit code
 };
+
+/// The platform of the system that this build is for, ready for a run: each platform's library
+/// defines it. `inputFileNames`: the files that the program reads, which creating the result
+/// file must never empty nor make.
+Platform& systemPlatform(std::span<const char* const> inputFileNames);

@@ -36,8 +36,9 @@ _start:
   add $4, %si
   jmp 1b
 2:
-  calll dosMain
-  // dosMain never returns; should it, the run still ends.
+  // The program's main, by its C++ name: a freestanding compiler gives main no other.
+  calll _Z4mainv
+  // main never returns; should it, the run still ends.
   mov $0x4cff, %ax
   int $0x21
 

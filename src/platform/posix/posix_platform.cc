@@ -1,20 +1,20 @@
+#include "platform/platform.h"
 #include "platform/posix/posix_console.h"
 #include "platform/posix/posix_file_service.h"
 #include "platform/posix/posix_process.h"
-#include "program.h"
 
 namespace {
 
 // Static, so zero-filled or constant-initialised before anything runs.
-ProgramState state;
 PosixConsole console;
-PosixFileService files{kInputFileNames};
+PosixFileService files;
 PosixProcess process;
+Platform platform{&console, &files, &process};
 
 }  // namespace
 
-int main() {
+Platform& systemPlatform(std::span<const char* const> inputFileNames) {
   openClosedStandardStreams();
-  state.frame.platform = {&console, &files, &process};
-  runProgram(state);
+  files = PosixFileService{inputFileNames};
+  return platform;
 }

@@ -1,19 +1,19 @@
+#include "platform/platform.h"
 #include "platform/windows/windows_console.h"
 #include "platform/windows/windows_file_service.h"
 #include "platform/windows/windows_process.h"
-#include "program.h"
 
 namespace {
 
 // Static, so zero-filled or constant-initialised before anything runs.
-ProgramState state;
 WindowsConsole console;
-WindowsFileService files{kInputFileNames};
+WindowsFileService files;
 WindowsProcess process;
+Platform platform{&console, &files, &process};
 
 }  // namespace
 
-int main() {
-  state.frame.platform = {&console, &files, &process};
-  runProgram(state);
+Platform& systemPlatform(std::span<const char* const> inputFileNames) {
+  files = WindowsFileService{inputFileNames};
+  return platform;
 }
