@@ -1,6 +1,7 @@
 #include "frame/break_key.h"
 
 #include "frame/frame.h"
+#include "platform/process.h"
 
 void checkBreakKey(Frame& frame) {
   Console& console = *frame.platform.console;
@@ -11,5 +12,5 @@ void checkBreakKey(Frame& frame) {
   static constexpr unsigned char kBreakEcho[] = {'^', 'C', '\r', '\n'};
   console.show(kBreakEcho, sizeof kBreakEcho);
   console.restore();
-  endProcess(*frame.platform.process, 255);
+  endProcess(*frame.platform.process, kBreakExitCode);
 }

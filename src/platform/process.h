@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdlib>
 
+/// The exit code of a run that the break key ends, on every platform.
+inline constexpr int kBreakExitCode = 255;
+
 /// The process itself: its standard output stream and its end.
 class Process {
  public:

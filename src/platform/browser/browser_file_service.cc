@@ -1,11 +1,11 @@
 #include "platform/browser/browser_file_service.h"
 
 #include "platform/browser/page_imports.h"
+#include "platform/process.h"
 
 namespace {
 
 /// The break key's code, with which a file request ends the program.
-constexpr int kBreakExitCode = 255;
 
 /// Begins a file request: after a break it ends the program at once, as on the PC.
 void beginRequest() {

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/dos/real_mode_calls.h"
+#include "platform/process.h"
 
 extern "C" {
 volatile std::uint8_t dosBreakMarked;
@@ -92,5 +93,5 @@ void endDosProcess(std::uint8_t code) {
 
 /// Called by the int 23h handler, on the stack of the request that DOS broke off.
 void dosEndOnRequestBreak() {
-  endDosProcess(255);
+  endDosProcess(kBreakExitCode);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/posix/screen_buffer.h"
 #include "platform/posix/terminal_modes.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int breakCount() {
 void endByBreak() {
   flushScreenOutput();
   giveTerminalBack();
-  _exit(255);
+  _exit(kBreakExitCode);
 }
 
 BreakEndsRunAtOnce::BreakEndsRunAtOnce() {

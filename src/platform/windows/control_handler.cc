@@ -2,12 +2,12 @@
 
 #include <atomic>
 
+#include "platform/process.h"
 #include "platform/windows/console_modes.h"
 
 namespace {
 
 /// The exit code of a run that the break key ends.
-constexpr UINT kBreakExitCode = 255;
 
 // Sequentially consistent: the handler sets the mark and then looks for a
 // request, a request is marked and then looks at the mark, so that one of
