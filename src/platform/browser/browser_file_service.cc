@@ -5,8 +5,6 @@
 
 namespace {
 
-/// The break key's code, with which a file request ends the program.
-
 /// Begins a file request: after a break it ends the program at once, as on the PC.
 void beginRequest() {
   if (pageBreakKeyPressed()) {

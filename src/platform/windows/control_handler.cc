@@ -7,8 +7,6 @@
 
 namespace {
 
-/// The exit code of a run that the break key ends.
-
 // Sequentially consistent: the handler sets the mark and then looks for a
 // request, a request is marked and then looks at the mark, so that one of
 // the two always sees the other.
