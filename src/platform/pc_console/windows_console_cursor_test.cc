@@ -387,3 +387,42 @@ TEST(WindowsConsoleCursor, ErasingGoesBackOverWideAndNarrowCharactersAndRowEnds)
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
   EXPECT_EQ(grid.faults, "");
 }
+
+// The console's cells join nothing: a combining mark takes a cell of its own
+// after its character, and goes with it on Backspace.
+TEST(WindowsConsoleCursor, ACharacterOfNoColumnsTakesACellAndGoesWithItsCharacter) {
+  LineCursor cursor;
+  cursor.setUp(4, 3, 0, 0);
+  CellGrid grid(4, 3);
+  echo(cursor, grid, u"a");
+  echo(cursor, grid, u"e");
+  echo(cursor, grid, u"\u0301", 0);
+  EXPECT_EQ(grid.rows[0], u"ae\u0301 ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 3, 0));
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[0], u"a   ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 1, 0));
+
+  // A mark in the last cell fills the row; the character goes with both its marks.
+  echo(cursor, grid, u"b");
+  echo(cursor, grid, u"\u0301", 0);
+  echo(cursor, grid, u"\u0301", 0);
+  EXPECT_EQ(grid.rows[0], u"ab\u0301\u0301");
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[0], u"a   ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 1, 0));
+
+  // After a character that took its row to the end, a mark is not shown.
+  echo(cursor, grid, u"b");
+  echo(cursor, grid, u"c");
+  echo(cursor, grid, u"d");
+  echo(cursor, grid, u"\u0301", 0);
+  EXPECT_EQ(grid.rows[0], u"abcd");
+  EXPECT_EQ(grid.rows[1], u"    ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[0], u"abc ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 3, 0));
+  EXPECT_EQ(grid.faults, "");
+}
