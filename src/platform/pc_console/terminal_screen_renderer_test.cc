@@ -11,11 +11,6 @@
 
 namespace {
 
-/// A renderer with the line it shows, as a console holds both.
-struct LineRenderer : TerminalScreenRenderer {
-  LineInput line;  ///< the typed line that the renderer echoes
-};
-
 constexpr int kRows = 6;
 
 /// What the terminal was sent that the screen must not rely on: bytes and sequences it does not
@@ -39,26 +34,14 @@ std::string render(TerminalScreenRenderer& renderer, const std::string& bytes) {
   return out;
 }
 
-/// Types `key` into the renderer's line, as the final wait does, and gives its echo.
-std::string echo(LineRenderer& renderer, const Key& key) {
-  if (key.kind == KeyKind::character && !renderer.line.type(key)) {
-    return "";  // neither kept nor joined: not shown
-  }
+std::string echo(TerminalScreenRenderer& renderer, const Key& key) {
   unsigned char buffer[TerminalScreenRenderer::kLongestControl];
-  std::string shown(reinterpret_cast<const char*>(buffer),
-                    renderer.echo(key, renderer.line, buffer));
-  if (key.kind == KeyKind::enter) {
-    renderer.line.clear();
-  }
-  return shown;
+  return {reinterpret_cast<const char*>(buffer), renderer.echo(key, buffer)};
 }
 
-/// Backspace, as the final wait takes it: the erase of the last kept character.
-std::string erase(LineRenderer& renderer) {
+std::string erase(TerminalScreenRenderer& renderer) {
   unsigned char buffer[TerminalScreenRenderer::kLongestControl];
-  std::string shown(reinterpret_cast<const char*>(buffer), renderer.erase(renderer.line, buffer));
-  renderer.line.erase();
-  return shown;
+  return {reinterpret_cast<const char*>(buffer), renderer.erase(buffer)};
 }
 
 std::string clear(TerminalScreenRenderer& renderer) {
@@ -66,14 +49,14 @@ std::string clear(TerminalScreenRenderer& renderer) {
   return {reinterpret_cast<const char*>(buffer), renderer.clear(buffer)};
 }
 
-LineRenderer terminalRenderer(int width) {
-  LineRenderer renderer;
+TerminalScreenRenderer terminalRenderer(int width) {
+  TerminalScreenRenderer renderer;
   renderer.setUp(displayTableOf(CharacterSet::utf8), true, width);
   return renderer;
 }
 
-LineRenderer standardOutputRenderer() {
-  LineRenderer renderer;
+TerminalScreenRenderer standardOutputRenderer() {
+  TerminalScreenRenderer renderer;
   renderer.setUp(displayTableOf(CharacterSet::utf8), false, 80);
   return renderer;
 }
@@ -96,7 +79,7 @@ TEST(TerminalScreenRendererOnTerminal, AnyPassesLeaveTheTerminalAsThePcWouldBe) 
   std::mt19937 random(852);
   for (int width : {1, 2, 5, 80}) {
     for (bool crlfForNewline : {true, false}) {
-      LineRenderer renderer = terminalRenderer(width);
+      TerminalScreenRenderer renderer = terminalRenderer(width);
       TerminalEmulator terminal(width, kRows, crlfForNewline);
       PcDisplay pc(width, kRows);
       for (int pass = 0; pass < 300; ++pass) {
@@ -135,22 +118,22 @@ TEST(TerminalScreenRendererOnTerminal, WritesTheMovesThatKeepThePcsRules) {
       {"\x1b[J", "←[J"},
   };
   for (const Case& c : cases) {
-    LineRenderer renderer = terminalRenderer(4);
+    TerminalScreenRenderer renderer = terminalRenderer(4);
     EXPECT_EQ(render(renderer, c.input), c.expected) << c.input;
   }
-  LineRenderer renderer = terminalRenderer(4);
+  TerminalScreenRenderer renderer = terminalRenderer(4);
   EXPECT_EQ(render(renderer, std::string("\0\x7f\x82", 3)), " ⌂é");
 }
 
 TEST(TerminalScreenRendererOnTerminal, ClearsAndHomesTheCursor) {
-  LineRenderer renderer = terminalRenderer(80);
+  TerminalScreenRenderer renderer = terminalRenderer(80);
   render(renderer, "abc");
   EXPECT_EQ(clear(renderer), "\x1b[H\x1b[2J");
   EXPECT_EQ(renderer.column(), 0);
 }
 
 TEST(TerminalScreenRendererOnTerminal, ShowsThePassInTheTerminalsCharacterSet) {
-  LineRenderer renderer;
+  TerminalScreenRenderer renderer;
   renderer.setUp(displayTableOf(CharacterSet::latin2), true, 80);
   EXPECT_EQ(render(renderer, "\x82\xa0\xb0\x1b"), "\xe9\xe1??");
   EXPECT_EQ(renderer.column(), 4);
@@ -158,7 +141,7 @@ TEST(TerminalScreenRendererOnTerminal, ShowsThePassInTheTerminalsCharacterSet) {
 
 TEST(TerminalScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
   // 128 three-byte characters, each in the rightmost column of a 1-column screen.
-  LineRenderer renderer = terminalRenderer(1);
+  TerminalScreenRenderer renderer = terminalRenderer(1);
   std::string pass(128, '\xb0');
   unsigned char buffer[128 * TerminalScreenRenderer::kLongestByte];
   std::size_t consumed = 0;
@@ -168,8 +151,8 @@ TEST(TerminalScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
   EXPECT_EQ(length, 128u * 5);
 
   // With less room it renders what fits and goes on from there on the next call.
-  LineRenderer piecewise = terminalRenderer(3);
-  LineRenderer whole = terminalRenderer(3);
+  TerminalScreenRenderer piecewise = terminalRenderer(3);
+  TerminalScreenRenderer whole = terminalRenderer(3);
   std::string text = "\xb0\xb0x\nab\xb0\r\n\xb0";
   std::string expected = render(whole, text);
   std::string got;
@@ -188,7 +171,7 @@ TEST(TerminalScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
 }
 
 TEST(TerminalScreenRendererOnTerminal, EchoAndEraseKeepTheCursorOnTheRightCell) {
-  LineRenderer renderer = terminalRenderer(4);
+  TerminalScreenRenderer renderer = terminalRenderer(4);
   TerminalEmulator terminal(4, kRows, true);
   terminal.feed(render(renderer, "ab"));
   terminal.feed(echo(renderer, characterKey("c")));
@@ -230,7 +213,7 @@ TEST(TerminalScreenRendererOnTerminal, EchoAndEraseKeepTheCursorOnTheRightCell) 
 
 TEST(TerminalScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
   const std::string wide = "\xe6\x97\xa5";  // 日, two columns
-  LineRenderer renderer = terminalRenderer(5);
+  TerminalScreenRenderer renderer = terminalRenderer(5);
   TerminalEmulator terminal(5, kRows, true);
   terminal.feed(echo(renderer, characterKey("a")));
   terminal.feed(echo(renderer, characterKey(wide, 2)));
@@ -277,7 +260,7 @@ TEST(TerminalScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
 // After a resize the new width holds for all that follows: the wrap, the empty row after a line
 // as wide as the screen, and the echo's wrap. A cursor past the new edge stands in the last column.
 TEST(TerminalScreenRendererOnTerminal, AResizeTakesTheNewWidthForAllThatFollows) {
-  LineRenderer renderer = terminalRenderer(8);
+  TerminalScreenRenderer renderer = terminalRenderer(8);
   EXPECT_EQ(render(renderer, "abcd\r\nabcdef"), "abcd\r\nabcdef");
   renderer.resize(4);
   EXPECT_EQ(renderer.column(), 3);
@@ -301,7 +284,7 @@ TEST(TerminalScreenRendererOnTerminal, AResizeTakesTheNewWidthForAllThatFollows)
 TEST(TerminalScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
   for (bool rewrap : {true, false}) {
     SCOPED_TRACE(rewrap ? "rewrapping" : "cutting");
-    LineRenderer renderer = terminalRenderer(10);
+    TerminalScreenRenderer renderer = terminalRenderer(10);
     TerminalEmulator terminal(10, 12, true);
     for (char c : std::string("abcdefghijklm")) {
       terminal.feed(echo(renderer, characterKey(std::string(1, c))));
@@ -329,7 +312,7 @@ TEST(TerminalScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
   }
   // A wide character is laid out anew too. A resize back to the same width shows the line afresh
   // as well: a terminal that cuts its rows keeps its cursor where a narrower window put it.
-  LineRenderer renderer = terminalRenderer(5);
+  TerminalScreenRenderer renderer = terminalRenderer(5);
   echo(renderer, characterKey("a"));
   echo(renderer, characterKey("\xe6\x97\xa5", 2));
   renderer.resize(5);
@@ -347,7 +330,7 @@ TEST(TerminalScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
 TEST(TerminalScreenRendererOnTerminal, CharactersOfNoColumnsJoinTheCharacterBefore) {
   const std::string acute = "\xcc\x81";  // a combining acute accent
   const std::string wide = "\xe6\x97\xa5";
-  LineRenderer renderer = terminalRenderer(4);
+  TerminalScreenRenderer renderer = terminalRenderer(4);
   EXPECT_EQ(echo(renderer, characterKey(acute, 0)), "") << "nothing to join";
   EXPECT_EQ(echo(renderer, characterKey("e")), "e");
   EXPECT_EQ(echo(renderer, characterKey(acute, 0)), acute);
@@ -366,13 +349,13 @@ TEST(TerminalScreenRendererOnTerminal, CharactersOfNoColumnsJoinTheCharacterBefo
   EXPECT_EQ(renderer.column(), 3);
 
   // A wide one that fills the row, in its two cells.
-  LineRenderer wider = terminalRenderer(4);
+  TerminalScreenRenderer wider = terminalRenderer(4);
   render(wider, "ab");
   EXPECT_EQ(echo(wider, characterKey(wide, 2)), wide + "\r\n");
   EXPECT_EQ(echo(wider, characterKey(acute, 0)), "\x1b[A\x1b[3G" + wide + acute + "\r\n");
 
   // After an erase, a mark joins the character now last, right after it.
-  LineRenderer erased = terminalRenderer(10);
+  TerminalScreenRenderer erased = terminalRenderer(10);
   echo(erased, characterKey("a"));
   echo(erased, characterKey("b"));
   erase(erased);
@@ -390,7 +373,7 @@ TEST(TerminalScreenRendererOnTerminal, PartsOfAJoinedSequenceAreErasedByTheirCol
   const std::string man = "\xf0\x9f\x91\xa8";
   const std::string woman = "\xf0\x9f\x91\xa9";
   const std::string girl = "\xf0\x9f\x91\xa7";
-  LineRenderer renderer = terminalRenderer(20);
+  TerminalScreenRenderer renderer = terminalRenderer(20);
   std::string shown;
   for (const Key& key : {characterKey("a"), characterKey(man, 2), characterKey(joiner, 0),
                          characterKey(woman, 2), characterKey(joiner, 0), characterKey(girl, 2)}) {
@@ -406,7 +389,7 @@ TEST(TerminalScreenRendererOnTerminal, PartsOfAJoinedSequenceAreErasedByTheirCol
 }
 
 TEST(TerminalScreenRendererOnStandardOutput, TranslatesCharactersAndPassesTheMovesAsTheyAre) {
-  LineRenderer renderer = standardOutputRenderer();
+  TerminalScreenRenderer renderer = standardOutputRenderer();
   EXPECT_EQ(render(renderer, std::string("\x82\x1b\0\x7f\b\r\n\a", 8)), "é← ⌂\b\r\n\a");
   // No wrapping: a line longer than any screen stays one line.
   std::string longLine(200, 'a');
@@ -414,7 +397,7 @@ TEST(TerminalScreenRendererOnStandardOutput, TranslatesCharactersAndPassesTheMov
 }
 
 TEST(TerminalScreenRendererOnStandardOutput, WritesNoCursorControl) {
-  LineRenderer renderer = standardOutputRenderer();
+  TerminalScreenRenderer renderer = standardOutputRenderer();
   EXPECT_EQ(clear(renderer), "");
   EXPECT_EQ(echo(renderer, characterKey("x")), "");
   EXPECT_EQ(echo(renderer, Key{KeyKind::enter, 0, {0, 0, 0, 0}}), "");
@@ -429,13 +412,13 @@ TEST(TerminalScreenRendererOnStandardOutput, CodePage852WritesEveryByteAsItself)
   for (int byte = 0; byte < 256; ++byte) {
     every += static_cast<char>(byte);
   }
-  LineRenderer codePage852;
+  TerminalScreenRenderer codePage852;
   codePage852.setUp(displayTableOf(CharacterSet::codePage852), false, 80);
   EXPECT_EQ(render(codePage852, every), every);
-  LineRenderer latin2;
+  TerminalScreenRenderer latin2;
   latin2.setUp(displayTableOf(CharacterSet::latin2), false, 80);
   EXPECT_EQ(render(latin2, "a\tb\x82\xc4"), "a?b\xe9?");
-  LineRenderer onTerminal;
+  TerminalScreenRenderer onTerminal;
   onTerminal.setUp(displayTableOf(CharacterSet::codePage852), true, 80);
   EXPECT_EQ(render(onTerminal, "a\tb\x82\x1b"), "a?b\x82?");
 }
