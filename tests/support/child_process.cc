@@ -346,6 +346,25 @@ void ChildProcess::closeOutput() {
   }
 }
 
+void ChildProcess::stopReadingOutput() {
+  readAvailable(0);
+  for (Collected& stream : collected_) {
+    if (stream.sink != &output_ || stream.descriptor < 0) {
+      continue;
+    }
+    // A writing end of the same pipe, opened through the name of the reading end.
+    const std::string name = "/proc/self/fd/" + std::to_string(stream.descriptor);
+    const int writer = open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (writer < 0) {
+      throwSystemError("open the standard output pipe for writing");
+    }
+    fillPipe(writer);
+    close(writer);
+    heldOpen_.push_back(stream.descriptor);
+    stream.descriptor = -1;
+  }
+}
+
 void ChildProcess::closeMaster() {
   readAvailable(0);
   for (Collected& stream : collected_) {

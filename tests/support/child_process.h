@@ -70,6 +70,9 @@ class ChildProcess {
   /// Closes the test's reading end of the standard output pipe: the child's later writes
   /// there fail.
   void closeOutput();
+  /// Stops reading the standard output pipe, and fills it, holding it open: the child's next
+  /// write there waits for ever, as to a reader that has stopped reading.
+  void stopReadingOutput();
   /// Closes the test's master side, as a terminal emulator does when its window is closed: the
   /// kernel hangs the terminal up, though the test still holds the terminal itself open. The
   /// child's later output is lost, and no more keys can be typed.
