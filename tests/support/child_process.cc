@@ -365,6 +365,29 @@ void ChildProcess::stopReadingOutput() {
   }
 }
 
+void ChildProcess::stopReadingTerminal() {
+  readAvailable(0);
+  for (Collected& stream : collected_) {
+    if (stream.sink == &terminalOutput_ && stream.descriptor >= 0) {
+      heldOpen_.push_back(stream.descriptor);
+      stream.descriptor = -1;
+    }
+  }
+}
+
+void ChildProcess::fillTerminal() const {
+  // Through a description of its own: the child's descriptors of the terminal stay blocking.
+  const std::string name = "/proc/self/fd/" + std::to_string(terminal_);
+  const int writer = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (writer < 0) {
+    throwSystemError("open the terminal for writing");
+  }
+  const char block[4096] = {};
+  while (write(writer, block, sizeof block) > 0) {
+  }
+  close(writer);
+}
+
 void ChildProcess::closeMaster() {
   readAvailable(0);
   for (Collected& stream : collected_) {
