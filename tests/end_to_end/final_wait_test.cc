@@ -270,6 +270,60 @@ TEST(FinalWaitTest, ControlCEndsWithCaretCAndExitCode255) {
             visibleBytes(resultFile(kSampleFormula)));
 }
 
+struct BlockedEchoCase {
+  std::string name;  ///< the test's name
+  bool stopOutput;   ///< output stopped as by Ctrl-S; else a terminal whose reader stopped reading
+  bool typeBreak;    ///< the break typed as Ctrl-C; else SIGINT sent from outside, as by kill
+};
+
+class BlockedEchoTest : public ::testing::TestWithParam<BlockedEchoCase> {};
+
+// A key's echo waits on a terminal that takes no output: one break ends the run, and the
+// terminal gets its modes back. The program's "^C" has nowhere to go then, so no write may wait
+// for it. A typed Ctrl-C also lets the kernel throw away what the terminal held for its reader.
+TEST_P(BlockedEchoTest, OneBreakEndsTheRunWith255) {
+  const BlockedEchoCase& blocked = GetParam();
+  WaitingProgram program;
+  ASSERT_TRUE(program.waitForTheWait());
+  TerminalSession& session = program.session();
+  if (blocked.stopOutput) {
+    ASSERT_TRUE(session.stopOutput());
+  } else {
+    session.stopReading();
+  }
+
+  // A key's echo, until one waits: a terminal whose reader stopped may take a few more bytes
+  // after it has first been filled, so then it is filled again and the next key typed.
+  ASSERT_TRUE(session.waitUntil([&] {
+    if (session.waitsWriting()) {
+      return true;
+    }
+    if (session.waitsForKey()) {
+      if (!blocked.stopOutput) {
+        session.fillTerminal();
+      }
+      session.type("a");
+    }
+    return false;
+  })) << "no echo waits";
+  if (blocked.typeBreak) {
+    session.type("\x03");
+  } else {
+    session.sendSignal(SIGINT);
+  }
+  const ProgramEnd& end = session.waitForEnd();
+
+  EXPECT_TRUE(end.exited && end.exitCode == 255) << end.describe();
+  EXPECT_TRUE(sameModes(session.modesAfter(), session.modesBefore()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, BlockedEchoTest,
+                         ::testing::Values(BlockedEchoCase{"ReaderStoppedBreakSent", false, false},
+                                           BlockedEchoCase{"ReaderStoppedBreakTyped", false, true},
+                                           BlockedEchoCase{"OutputStoppedBreakSent", true, false},
+                                           BlockedEchoCase{"OutputStoppedBreakTyped", true, true}),
+                         CaseName());
+
 struct InputCase {
   std::string name;     ///< the test's name
   StandardStream kind;  ///< what standard input is

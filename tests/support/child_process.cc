@@ -66,16 +66,33 @@ void setNonBlocking(int descriptor) {
   fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
 }
 
+/// Writes blocks of zero bytes to a non-blocking descriptor until it takes no more.
+void writeWhileTaken(int descriptor) {
+  const char block[4096] = {};
+  while (write(descriptor, block, sizeof block) > 0) {
+  }
+}
+
 /// Fills a pipe through its writing end, made as small as a pipe can be, so that the next write
 /// to it waits; the end is blocking again afterwards.
 void fillPipe(int descriptor) {
   fcntl(descriptor, F_SETPIPE_SZ, 4096);
   const int flags = fcntl(descriptor, F_GETFL);
   fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
-  const char block[4096] = {};
-  while (write(descriptor, block, sizeof block) > 0) {
-  }
+  writeWhileTaken(descriptor);
   fcntl(descriptor, F_SETFL, flags);
+}
+
+/// A writing descriptor of what `descriptor` refers to, opened anew through its name in /proc:
+/// a pipe's writing end from its reading end, a terminal of its own open file description, whose
+/// flags leave those of the child's descriptors as they are.
+int openForWriting(int descriptor, int flags, const char* what) {
+  const std::string name = "/proc/self/fd/" + std::to_string(descriptor);
+  const int writer = open(name.c_str(), O_WRONLY | O_CLOEXEC | flags);
+  if (writer < 0) {
+    throwSystemError(what);
+  }
+  return writer;
 }
 
 /// Writes all bytes, going on after partial writes; gives up when the reader is gone.
@@ -344,6 +361,38 @@ void ChildProcess::closeOutput() {
       closeIfOpen(stream.descriptor);
     }
   }
+}
+
+void ChildProcess::stopReadingOutput() {
+  readAvailable(0);
+  for (Collected& stream : collected_) {
+    if (stream.sink != &output_ || stream.descriptor < 0) {
+      continue;
+    }
+    const int writer =
+        openForWriting(stream.descriptor, 0, "open the standard output pipe for writing");
+    fillPipe(writer);
+    close(writer);
+    heldOpen_.push_back(stream.descriptor);
+    stream.descriptor = -1;
+  }
+}
+
+void ChildProcess::stopReadingTerminal() {
+  readAvailable(0);
+  for (Collected& stream : collected_) {
+    if (stream.sink == &terminalOutput_ && stream.descriptor >= 0) {
+      heldOpen_.push_back(stream.descriptor);
+      stream.descriptor = -1;
+    }
+  }
+}
+
+void ChildProcess::fillTerminal() const {
+  const int writer =
+      openForWriting(terminal_, O_NONBLOCK | O_NOCTTY, "open the terminal for writing");
+  writeWhileTaken(writer);
+  close(writer);
 }
 
 void ChildProcess::closeMaster() {

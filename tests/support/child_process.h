@@ -70,6 +70,16 @@ class ChildProcess {
   /// Closes the test's reading end of the standard output pipe: the child's later writes
   /// there fail.
   void closeOutput();
+  /// Stops reading the standard output pipe, and fills it, holding it open: the child's next
+  /// write there waits for ever, as to a reader that has stopped reading.
+  void stopReadingOutput();
+  /// Stops reading the master side, holding it open, as a terminal emulator that hangs does.
+  /// Keys can still be typed.
+  void stopReadingTerminal();
+  /// Writes to the terminal all that it takes at once, for the reader of the master side: once
+  /// that has stopped reading, the child's next write to the terminal waits. The terminal may
+  /// make some room again as it hands the bytes on to the master side.
+  void fillTerminal() const;
   /// Closes the test's master side, as a terminal emulator does when its window is closed: the
   /// kernel hangs the terminal up, though the test still holds the terminal itself open. The
   /// child's later output is lost, and no more keys can be typed.

@@ -21,6 +21,18 @@ HANDLE breakSignal = nullptr;
 HANDLE neverSignal = nullptr;
 bool handlerAdded = false;
 UINT previousErrorMode = 0;
+/// Signalled, and taken by one waiter, when a write to standard output begins with a break
+/// marked; the handler's parked thread then watches that write.
+HANDLE watchedWriteBegins = nullptr;
+/// Signalled while no write that began with a break marked is in progress.
+HANDLE watchedWriteEnded = nullptr;
+
+/// How long a write to standard output that begins with a break marked may take. It is to
+/// carry the break's "^C" and an error report, which a pipe with room takes at once; one
+/// that has no room, and that nobody reads, would hold it for ever, and only one break is
+/// ever to be needed. A second is long enough for a reader that is merely slow, short
+/// enough not to be taken for a hang.
+constexpr DWORD kWatchedWriteMilliseconds = 1000;
 
 /// Waits, inside the system, until the process ends. Ending a thread that
 /// waits there is clean; ending one on its own way out (the loader's lock,
@@ -32,14 +44,27 @@ UINT previousErrorMode = 0;
   }
 }
 
-/// Ends the program for a break inside a file request, from whichever
-/// thread sees it first; the other waits to be ended with it.
+/// Ends the program for a break inside a file request or a write that
+/// waits, from whichever thread sees it first; the other waits to be ended
+/// with it.
 [[noreturn]] void endForBreak() {
   if (ending.exchange(true)) {
     waitToBeEnded();
   }
   restoreConsoleModes();
   ExitProcess(kBreakExitCode);
+}
+
+/// The parked thread of a break's handler, which the main thread ends with the program: it
+/// watches each write to standard output that begins from now on, and ends the program
+/// itself for the break when one of them takes longer than its time.
+[[noreturn]] void watchWritesAfterBreak() {
+  for (;;) {
+    if (WaitForSingleObject(watchedWriteEnded, kWatchedWriteMilliseconds) == WAIT_TIMEOUT) {
+      endForBreak();
+    }
+    WaitForSingleObject(watchedWriteBegins, INFINITE);
+  }
 }
 
 /// Runs on a thread of its own that the system starts for each event.
@@ -54,11 +79,13 @@ BOOL WINAPI onControlEvent(DWORD event) {
       // The main thread acts on the break at its next check and ends the
       // program itself. This thread never returns: had it been on its way
       // out while the main thread ends the process, the two would race.
-      // The break is signalled and the wait begun in one request.
-      if (SignalObjectAndWait(breakSignal, neverSignal, INFINITE, FALSE) == WAIT_FAILED) {
+      // The break is signalled and the wait for a write to watch begun in
+      // one request.
+      if (SignalObjectAndWait(breakSignal, watchedWriteBegins, INFINITE, FALSE) == WAIT_FAILED) {
         SetEvent(breakSignal);
+        waitToBeEnded();
       }
-      waitToBeEnded();
+      watchWritesAfterBreak();
     default:
       // The window closes, or the user logs off: the system ends the
       // program once the handlers have run, so the console is given back now.
@@ -77,6 +104,8 @@ void takeOverControl() {
     // Manual reset: once marked, a break stays marked.
     breakSignal = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     neverSignal = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    watchedWriteBegins = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    watchedWriteEnded = CreateEventW(nullptr, TRUE, TRUE, nullptr);
   }
   previousErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   // The handler stays until the process ends: a break that comes while the
@@ -124,8 +153,16 @@ BreakEndsRunAtOnce::~BreakEndsRunAtOnce() {
 
 OutputWrite::OutputWrite() {
   outputWriteInProgress.store(true);
+  if (breakMark.load() && watchedWriteBegins != nullptr && watchedWriteEnded != nullptr) {
+    watched_ = true;
+    ResetEvent(watchedWriteEnded);
+    SetEvent(watchedWriteBegins);
+  }
 }
 
 OutputWrite::~OutputWrite() {
   outputWriteInProgress.store(false);
+  if (watched_) {
+    SetEvent(watchedWriteEnded);
+  }
 }

@@ -47,11 +47,15 @@ class BreakEndsRunAtOnce {
 /// comes during it ends the program at once with exit code 255, as during a
 /// file request, since the write may wait for ever (a pipe that nobody
 /// reads). A break marked before it lets it go ahead, so that the break's
-/// "^C" and an error report still go out.
+/// "^C" and an error report still go out, but for a second at most: a write
+/// that takes longer ends the program then, as a break during it does.
 class OutputWrite {
  public:
   OutputWrite();
   ~OutputWrite();
   OutputWrite(const OutputWrite&) = delete;
   OutputWrite& operator=(const OutputWrite&) = delete;
+
+ private:
+  bool watched_ = false;  ///< whether it began with a break marked, and so has its time
 };

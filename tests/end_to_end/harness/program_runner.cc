@@ -1,9 +1,11 @@
 #include "program_runner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -386,6 +388,18 @@ bool TerminalSession::resize(unsigned short columns, unsigned short rows) const 
   window.ws_col = columns;
   window.ws_row = rows;
   return child().terminal() >= 0 && ioctl(child().terminal(), TIOCSWINSZ, &window) == 0;
+}
+
+bool TerminalSession::stopOutput() const {
+  return child().terminal() >= 0 && tcflow(child().terminal(), TCOOFF) == 0;
+}
+
+bool TerminalSession::waitsWriting() const {
+  const std::optional<Sleep> sleep = sleepOf(programId());
+  return sleep && sleep->kind == Sleep::Kind::output &&
+         std::any_of(sleep->descriptors.begin(), sleep->descriptors.end(), [&](int descriptor) {
+           return isTerminalDescriptor(programId(), descriptor, child().terminalDevice());
+         });
 }
 
 bool TerminalSession::setModes(const termios& modes) const {

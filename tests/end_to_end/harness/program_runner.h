@@ -215,6 +215,20 @@ class TerminalSession : public ProgramSession {
   const termios& modesBefore() const { return child().modesBefore(); }
   /// The terminal's modes right after the program ended.
   const termios& modesAfter() const { return child().modesAfter(); }
+  /// Stops reading the terminal's output, as a terminal emulator that hangs does, and fills what
+  /// the terminal holds for it (`fillTerminal`). Keys can still be typed.
+  void stopReading() {
+    child().stopReadingTerminal();
+    child().fillTerminal();
+  }
+  /// Fills the terminal once more with what it takes at once: after `stopReading`, the room that
+  /// it may have made again as it handed bytes on to its reader's side.
+  void fillTerminal() const { child().fillTerminal(); }
+  /// Stops the terminal's output, as Ctrl-S does where the terminal takes it (IXON): writes to
+  /// the terminal wait until it is started again. False when the terminal refuses it.
+  bool stopOutput() const;
+  /// Whether the program sleeps writing to its terminal now.
+  bool waitsWriting() const;
   /// Closes the test's master side, as a terminal emulator does when its window is closed: the
   /// kernel hangs the terminal up, although the test still holds the terminal itself open.
   /// The program's later output is lost, and no more keys can be typed.

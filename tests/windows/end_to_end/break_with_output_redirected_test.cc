@@ -2,8 +2,8 @@
 // the handler of each break on a thread of its own, beside the main thread that acts on the
 // break; however the two meet, the program must end by one path, with "^C" and 255. A race
 // shows in a few runs out of a hundred, so the case runs many times, several programs at once.
-// And Ctrl-C while the program waits writing to a standard output that nobody reads: the one
-// break ends the run.
+// And Ctrl-C while the program waits writing to a standard output that nobody reads, or before
+// a write to one that has no room: the one break ends the run.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +78,35 @@ TEST(BreakWithOutputRedirected, CtrlCWhileStandardOutputWaitsEndsTheRunWith255) 
   program.writeInput("\x03");
 
   EXPECT_EQ(program.waitForExit(), 255) << describeStatus(program.status());
+}
+
+// At the final wait the break is marked before the program writes its "^C": a pipe with room
+// takes it, one whose reader has stopped reading must not hold the run until a second break.
+TEST(BreakWithOutputRedirected, CtrlCBeforeAWriteToStandardOutputEndsTheRunWith255) {
+  for (const bool pipeRead : {true, false}) {
+    SCOPED_TRACE(pipeRead ? "a pipe with room" : "a full pipe that nobody reads");
+    TestDirectory folder;
+    folder.copySamples();
+    WineRun program(folder, WineStreams::outputToPipe);
+    const std::string screen = sampleReport();
+    const std::string result = resultFile(kSampleFormula);
+    ASSERT_TRUE(program.waitFor([&] {
+      return program.output() == screen && folder.contentsOf("eredmeny.txt") == result &&
+             program.terminalTakesKeys();
+    })) << "not waiting for Enter: "
+        << describeStatus(program.status()) << ", standard output:\n"
+        << program.output() << "\nstandard error: " << program.errorOutput();
+    if (!pipeRead) {
+      program.stopReadingOutput();
+    }
+
+    program.writeInput("\x03");
+
+    EXPECT_EQ(program.waitForExit(), 255) << describeStatus(program.status());
+    if (pipeRead) {
+      EXPECT_EQ(program.output(), screen + "^C\r\n");
+    }
+  }
 }
 
 TEST(BreakWithOutputRedirected, CtrlCAtTheFinalWaitEndsEveryRunWithTheBreakAnd255) {

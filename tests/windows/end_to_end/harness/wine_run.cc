@@ -19,6 +19,8 @@ ChildOptions optionsOf(WineStreams streams, unsigned short columns, unsigned sho
     options.output = StandardStream::terminal;
   } else if (streams == WineStreams::outputToFile) {
     options.output = StandardStream::nullDevice;  // the file takes its place in the child
+  } else if (streams == WineStreams::outputToPipe) {
+    options.output = StandardStream::pipe;
   } else if (streams == WineStreams::outputToPipeNotRead) {
     options.output = StandardStream::pipeNotRead;
   }

@@ -22,6 +22,9 @@ enum class WineStreams : std::uint8_t {
   pipes,         ///< both on pipes: wine has no terminal to make a console of
   terminal,      ///< both on a pseudo-terminal of the test's own, which wine makes the console
   outputToFile,  ///< input on the pseudo-terminal, the console; output to `kOutputFileName`
+  /// Input on the pseudo-terminal, the console; output to a pipe that the test reads until it
+  /// stops reading it (`stopReadingOutput`).
+  outputToPipe,
   /// Input on the pseudo-terminal, the console; output to a pipe that is full from the start
   /// and that nobody reads: the program's first write there waits for ever.
   outputToPipeNotRead,
@@ -45,6 +48,9 @@ class WineRun {
   void writeInput(std::string_view bytes) const;
   /// Closes the standard input pipe: the program sees the end of its input.
   void closeInput();
+  /// Stops reading standard output with `outputToPipe`, and fills its pipe: the program's next
+  /// write there waits for ever.
+  void stopReadingOutput() { child_.stopReadingOutput(); }
 
   /// Collects output until `condition` holds; false when the program ended or the time ran out
   /// first (the condition is looked at once more then).
