@@ -1,16 +1,21 @@
 #include "platform/browser/browser_file_service.h"
 
+#include "platform/break_ends_run_at_once.h"
 #include "platform/browser/page_imports.h"
 #include "platform/process.h"
 
-namespace {
-
-/// Begins a file request: after a break it ends the program at once, as on the PC.
-void beginRequest() {
+// Every file request is such a span: one that begins after a break ends the
+// program at once, as on the PC. The page's waits end with `kBreakPressed`
+// for a break that comes meanwhile, which the request then ends the run for.
+BreakEndsRunAtOnce::BreakEndsRunAtOnce() {
   if (pageBreakKeyPressed()) {
     pageEndRun(kBreakExitCode);
   }
 }
+
+BreakEndsRunAtOnce::~BreakEndsRunAtOnce() = default;
+
+namespace {
 
 /// Ends the program at once when the break key cut the request's wait short.
 void endIfCutShort(int result) {
@@ -32,7 +37,7 @@ FileHandle handleOf(int result) {
 }  // namespace
 
 ErrorNumber BrowserFileService::openForReading(const char* name, FileHandle& handle) {
-  beginRequest();
+  BreakEndsRunAtOnce request;
   int result = pageOpenForReading(name);
   endIfCutShort(result);
   handle = handleOf(result);
@@ -40,7 +45,7 @@ ErrorNumber BrowserFileService::openForReading(const char* name, FileHandle& han
 }
 
 ErrorNumber BrowserFileService::createForWriting(const char* name, FileHandle& handle) {
-  beginRequest();
+  BreakEndsRunAtOnce request;
   int result = pageCreateForWriting(name);
   handle = handleOf(result);
   return errorNumberOf(result);
@@ -48,7 +53,7 @@ ErrorNumber BrowserFileService::createForWriting(const char* name, FileHandle& h
 
 ErrorNumber BrowserFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
                                      std::size_t& got) {
-  beginRequest();
+  BreakEndsRunAtOnce request;
   int result = pageRead(handle, buffer, capacity);
   endIfCutShort(result);
   got = result < 0 ? 0 : static_cast<std::size_t>(result);
@@ -57,11 +62,11 @@ ErrorNumber BrowserFileService::read(FileHandle handle, unsigned char* buffer, s
 
 ErrorNumber BrowserFileService::write(FileHandle handle, const unsigned char* bytes,
                                       std::size_t count) {
-  beginRequest();
+  BreakEndsRunAtOnce request;
   return errorNumberOf(pageWrite(handle, bytes, count));
 }
 
 ErrorNumber BrowserFileService::close(FileHandle handle) {
-  beginRequest();
+  BreakEndsRunAtOnce request;
   return errorNumberOf(pageClose(handle));
 }
