@@ -245,6 +245,33 @@ TEST(PosixConsoleOnTerminal, ResizedWindowsWidthHoldsForWhatFollows) {
   EXPECT_EQ(child.terminalOutput(), "abcd\r\nabcd\r\n\r\n");
 }
 
+// A resize during the wait for a key wakes it with no key, and the width it took holds for the
+// echo that follows, with no key in between.
+TEST(PosixConsoleOnTerminal, ResizeWakesTheWaitForAKeyWhichTakesTheNewWidth) {
+  ChildProcess child(childOptions(true), [] {
+    setenv("LANG", "C.UTF-8", 1);
+    PosixConsole console;
+    console.start();
+    report("started");
+    report(describe(console.readKey()));
+    const Key x = {KeyKind::character, 1, {'x', 0, 0, 0}};
+    for (int i = 0; i < 5; ++i) {
+      console.echo(x);
+    }
+    console.restore();
+    return 0;
+  });
+  ASSERT_TRUE(reported(child, "started\n"));
+  ASSERT_TRUE(waitsForAKey(child));
+  winsize narrower{};
+  narrower.ws_col = 4;
+  narrower.ws_row = 24;
+  ASSERT_EQ(ioctl(child.terminal(), TIOCSWINSZ, &narrower), 0);
+  ASSERT_TRUE(reported(child, "started\n<\n"));
+  EXPECT_TRUE(endsWith(child, 0));
+  EXPECT_EQ(child.terminalOutput(), "xxxx\r\nx");
+}
+
 TEST(PosixConsoleOnTerminal, ReadsKeysOneAtATimeAndEchoesThem) {
   ChildProcess child(childOptions(true), [] {
     setenv("LC_ALL", "hu_HU.UTF-8", 1);
