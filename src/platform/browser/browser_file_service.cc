@@ -5,24 +5,29 @@
 #include "platform/process.h"
 
 // Every file request is such a span: one that begins after a break ends the
-// program at once, as on the PC. The page's waits end with `kBreakPressed`
-// for a break that comes meanwhile, which the request then ends the run for.
-BreakEndsRunAtOnce::BreakEndsRunAtOnce() {
+// program at once, as on the PC. Only an opening or a reading waits, for the
+// page, and a break ends that wait at once (`kBreakPressed`); the request then
+// ends the run as it returns. Nothing of the page runs while the program does,
+// so that no break comes during a write or a close.
+namespace {
+
+void endIfBreakPressed() {
   if (pageBreakKeyPressed()) {
     pageEndRun(kBreakExitCode);
   }
 }
 
-BreakEndsRunAtOnce::~BreakEndsRunAtOnce() = default;
+}  // namespace
+
+BreakEndsRunAtOnce::BreakEndsRunAtOnce() {
+  endIfBreakPressed();
+}
+
+BreakEndsRunAtOnce::~BreakEndsRunAtOnce() {
+  endIfBreakPressed();
+}
 
 namespace {
-
-/// Ends the program at once when the break key cut the request's wait short.
-void endIfCutShort(int result) {
-  if (result == kBreakPressed) {
-    pageEndRun(kBreakExitCode);
-  }
-}
 
 /// The error number of a request's negative result; 0 for any other.
 ErrorNumber errorNumberOf(int result) {
@@ -39,7 +44,6 @@ FileHandle handleOf(int result) {
 ErrorNumber BrowserFileService::openForReading(const char* name, FileHandle& handle) {
   BreakEndsRunAtOnce request;
   int result = pageOpenForReading(name);
-  endIfCutShort(result);
   handle = handleOf(result);
   return errorNumberOf(result);
 }
@@ -55,7 +59,6 @@ ErrorNumber BrowserFileService::read(FileHandle handle, unsigned char* buffer, s
                                      std::size_t& got) {
   BreakEndsRunAtOnce request;
   int result = pageRead(handle, buffer, capacity);
-  endIfCutShort(result);
   got = result < 0 ? 0 : static_cast<std::size_t>(result);
   return errorNumberOf(result);
 }
