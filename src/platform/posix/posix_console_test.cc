@@ -63,6 +63,11 @@ testing::AssertionResult endsWith(ChildProcess& child, int code) {
   return testing::AssertionFailure() << describeStatus(child.status());
 }
 
+/// Why a test that must see the child's wait for a key is skipped under an emulator.
+constexpr const char* kWaitUnseenUnderEmulator =
+    "the child's system calls in /proc are the emulator's, numbered for the build machine: this "
+    "test, built for the target, cannot see the wait for a key";
+
 /// Waits until the child sleeps in its wait for a key on its controlling terminal.
 bool waitsForAKey(ChildProcess& child) {
   return child.waitUntil([&] {
@@ -248,6 +253,9 @@ TEST(PosixConsoleOnTerminal, ResizedWindowsWidthHoldsForWhatFollows) {
 // A resize during the wait for a key wakes it with no key, and the width it took holds for the
 // echo that follows, with no key in between.
 TEST(PosixConsoleOnTerminal, ResizeWakesTheWaitForAKeyWhichTakesTheNewWidth) {
+  if (kUnderEmulator) {
+    GTEST_SKIP() << kWaitUnseenUnderEmulator;
+  }
   ChildProcess child(childOptions(true), [] {
     setenv("LANG", "C.UTF-8", 1);
     PosixConsole console;
@@ -299,8 +307,7 @@ TEST(PosixConsoleOnTerminal, ReadsKeysOneAtATimeAndEchoesThem) {
 
 TEST(PosixConsoleOnTerminal, BreakKeyWakesTheWaitForAKey) {
   if (kUnderEmulator) {
-    GTEST_SKIP() << "the child's system calls in /proc are the emulator's, numbered for the build "
-                    "machine: this test, built for the target, cannot see the wait for a key";
+    GTEST_SKIP() << kWaitUnseenUnderEmulator;
   }
   ChildProcess child(childOptions(true), [] {
     PosixConsole console;
