@@ -21,8 +21,8 @@ int breakCount();
 /// screen's waiting bytes have been given back.
 [[noreturn]] void endByBreak();
 
-// A break ends the run at once during an opening or a reading (`BreakEndsRunAtOnce`): the
-// SIGINT handler ends it, and the span's start ends it for a break still pending. Writes and
+// A break ends the run at once during an opening, a creation or a reading (`BreakEndsRunAtOnce`):
+// the SIGINT handler ends it, and the span's start ends it for a break still pending. Writes and
 // closes are no such spans here: a break that is pending when they begin, or that comes while
 // they do not wait, is left to the frame's next look at the break key, so that a finished
 // result is never lost to it; only one that cuts their wait short, or that keeps them from
