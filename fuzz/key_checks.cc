@@ -493,6 +493,7 @@ class CheckedConsole : public Console {
 
   Key readKey() override {
     Key key = decoder_.next(source_);
+    takeNewWidth();
     if (broken == nullptr) {
       broken = malformedKey(key, typed_);
     }
@@ -500,7 +501,6 @@ class CheckedConsole : public Console {
   }
 
   void echo(const Key& key) override {
-    followResize();
     if (key.kind == KeyKind::character) {
       typedCharacters_.insert(std::string(reinterpret_cast<const char*>(key.bytes), key.length));
       if (key.columns == 0) {
@@ -516,7 +516,6 @@ class CheckedConsole : public Console {
   }
 
   void eraseEchoed() override {
-    followResize();
     if (kept_.empty()) {
       note("an erase with no character kept");
       return;
@@ -543,8 +542,9 @@ class CheckedConsole : public Console {
     }
   }
 
-  /// As the console notices a resize: before it echoes or erases.
-  void followResize() {
+  /// As the console takes a resize: once the wait for a key has ended, before what the key
+  /// echoes or erases.
+  void takeNewWidth() {
     if (resizeDue_) {
       resizeDue_ = false;
       renderer_.resize(width_);

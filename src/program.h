@@ -17,5 +17,5 @@ struct ProgramState {
 inline constexpr const char* kInputFileNames[] = {kAminoAcidFileName, kProteinFileName};
 
 /// One whole run on `state.frame.platform`, in its fixed order of steps. It
-/// never returns: the process ends with 0, an error number, or 255 for a break.
+/// never returns: the process ends with 0, an error number, or `kBreakExitCode` for a break.
 [[noreturn]] void runProgram(ProgramState& state);

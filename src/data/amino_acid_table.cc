@@ -20,7 +20,7 @@ void loadAminoAcidTable(Frame& frame, AminoAcidTable& table) {
   checkIoStatus(frame);
   for (int position = 1; position <= AminoAcidTable::kSize; ++position) {
     AminoAcid& entry = table[position];
-    entry.name = readText(frame, 255);
+    entry.name = readText(frame, kLongestText);
     skipLine(frame);
     checkIoStatus(frame);
     entry.code = readChar(frame);

@@ -2,6 +2,6 @@
 
 struct Frame;
 
-/// Ends the program with exit code 255 if the break key has been pressed:
+/// Ends the program with `kBreakExitCode` if the break key has been pressed:
 /// the keys typed ahead are dropped and "^C" is shown at the cursor.
 void checkBreakKey(Frame& frame);

@@ -1,23 +1,33 @@
 #include "platform/browser/browser_file_service.h"
 
+#include "platform/break_ends_run_at_once.h"
 #include "platform/browser/page_imports.h"
 #include "platform/process.h"
 
+// Every file request is such a span: one that begins after a break ends the
+// program at once, as on the PC. Only an opening or a reading waits, for the
+// page, and a break ends that wait at once (`kBreakPressed`); the request then
+// ends the run as it returns. Nothing of the page runs while the program does,
+// so that no break comes during a write or a close.
 namespace {
 
-/// Begins a file request: after a break it ends the program at once, as on the PC.
-void beginRequest() {
+void endIfBreakPressed() {
   if (pageBreakKeyPressed()) {
     pageEndRun(kBreakExitCode);
   }
 }
 
-/// Ends the program at once when the break key cut the request's wait short.
-void endIfCutShort(int result) {
-  if (result == kBreakPressed) {
-    pageEndRun(kBreakExitCode);
-  }
+}  // namespace
+
+BreakEndsRunAtOnce::BreakEndsRunAtOnce() {
+  endIfBreakPressed();
 }
+
+BreakEndsRunAtOnce::~BreakEndsRunAtOnce() {
+  endIfBreakPressed();
+}
+
+namespace {
 
 /// The error number of a request's negative result; 0 for any other.
 ErrorNumber errorNumberOf(int result) {
@@ -32,15 +42,14 @@ FileHandle handleOf(int result) {
 }  // namespace
 
 ErrorNumber BrowserFileService::openForReading(const char* name, FileHandle& handle) {
-  beginRequest();
+  BreakEndsRunAtOnce request;
   int result = pageOpenForReading(name);
-  endIfCutShort(result);
   handle = handleOf(result);
   return errorNumberOf(result);
 }
 
 ErrorNumber BrowserFileService::createForWriting(const char* name, FileHandle& handle) {
-  beginRequest();
+  BreakEndsRunAtOnce request;
   int result = pageCreateForWriting(name);
   handle = handleOf(result);
   return errorNumberOf(result);
@@ -48,20 +57,19 @@ ErrorNumber BrowserFileService::createForWriting(const char* name, FileHandle& h
 
 ErrorNumber BrowserFileService::read(FileHandle handle, unsigned char* buffer, std::size_t capacity,
                                      std::size_t& got) {
-  beginRequest();
+  BreakEndsRunAtOnce request;
   int result = pageRead(handle, buffer, capacity);
-  endIfCutShort(result);
   got = result < 0 ? 0 : static_cast<std::size_t>(result);
   return errorNumberOf(result);
 }
 
 ErrorNumber BrowserFileService::write(FileHandle handle, const unsigned char* bytes,
                                       std::size_t count) {
-  beginRequest();
+  BreakEndsRunAtOnce request;
   return errorNumberOf(pageWrite(handle, bytes, count));
 }
 
 ErrorNumber BrowserFileService::close(FileHandle handle) {
-  beginRequest();
+  BreakEndsRunAtOnce request;
   return errorNumberOf(pageClose(handle));
 }

@@ -11,7 +11,7 @@ extern "C" {
 /// Shows UTF-8 bytes and control sequences on the page's terminal.
 void pageShowOnTerminal(const unsigned char* bytes, std::size_t count);
 
-/// The next byte typed on the terminal, 0 to 255; may wait, up to
+/// The next byte typed on the terminal, as an unsigned char; may wait, up to
 /// `timeoutMilliseconds` (for ever when negative). `kTimedOut` when none came
 /// in time, `kBreakPressed` when the break key cuts the wait short.
 int pageWaitForTypedByte(int timeoutMilliseconds);

@@ -9,7 +9,7 @@
 enum class ByteReadKind : std::uint8_t {
   byte,         ///< a byte arrived
   timedOut,     ///< none came within the time given
-  interrupted,  ///< the break key interrupted the wait
+  interrupted,  ///< the wait was woken first: the break key, or a change of the window's size
   ended,        ///< the keyboard has nothing more to give
 };
 

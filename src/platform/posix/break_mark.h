@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/break_ends_run_at_once.h"
+
 // The break key's mark: SIGINT counts a break, which the frame acts on
 // between its steps, and which ends the program at once during a file request.
 
@@ -15,22 +17,13 @@ bool breakMarked();
 int breakCount();
 
 /// Ends the program at once for a break that came while a request waited:
-/// exit code 255 and no message of its own, after the terminal and the
+/// `kBreakExitCode` and no message of its own, after the terminal and the
 /// screen's waiting bytes have been given back.
 [[noreturn]] void endByBreak();
 
-/// The span of a file request that opens or reads, in which a break ends the
-/// run at once: a break that comes during it, or that is still pending when
-/// it begins, ends the program at once (`endByBreak`). Writes and closes are
-/// not marked so: a break that is pending when they begin, or that comes
-/// while they do not wait, is left to the frame's next look at the break key,
-/// so that a finished result is never lost to it; only one that cuts their
-/// wait short, or that keeps them from waiting (`writeUnlessBreak`), ends the
-/// program.
-class BreakEndsRunAtOnce {
- public:
-  BreakEndsRunAtOnce();
-  ~BreakEndsRunAtOnce();
-  BreakEndsRunAtOnce(const BreakEndsRunAtOnce&) = delete;
-  BreakEndsRunAtOnce& operator=(const BreakEndsRunAtOnce&) = delete;
-};
+// A break ends the run at once during an opening, a creation or a reading (`BreakEndsRunAtOnce`):
+// the SIGINT handler ends it, and the span's start ends it for a break still pending. Writes and
+// closes are no such spans here: a break that is pending when they begin, or that comes while
+// they do not wait, is left to the frame's next look at the break key, so that a finished
+// result is never lost to it; only one that cuts their wait short, or that keeps them from
+// waiting (`writeUnlessBreak`), ends the program.

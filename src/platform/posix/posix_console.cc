@@ -102,7 +102,7 @@ void PosixConsole::restore() {
   giveTerminalBack();
 }
 
-void PosixConsole::followResize() {
+void PosixConsole::takeNewWidth() {
   if (terminal_ < 0 || resizeCount() == resizesSeen_) {
     return;
   }
@@ -112,13 +112,14 @@ void PosixConsole::followResize() {
 }
 
 void PosixConsole::clearScreen() {
-  followResize();
   unsigned char out[TerminalScreenRenderer::kLongestControl];
   write(out, renderer_.clear(out));
 }
 
+// The report is shown outside the wait for a key: a change of the window's size since the last
+// pass is taken before this one.
 void PosixConsole::show(const unsigned char* bytes, std::size_t count) {
-  followResize();
+  takeNewWidth();
   unsigned char out[kPassCapacity];
   std::size_t done = 0;
   do {
@@ -134,14 +135,18 @@ Key PosixConsole::readKey() {
   flushScreenOutput();
   DescriptorByteSource source(terminal_ >= 0 ? terminal_ : kStandardInput);
   // Without key mode (no terminal, or one that refused it) a line is read as it comes.
-  return keyMode_ ? decoder_.next(source) : lineKeyOf(source.next(-1));
+  const Key key = keyMode_ ? decoder_.next(source) : lineKeyOf(source.next(-1));
+  // A change of the window's size wakes the wait as a break does (no key, then), or came
+  // before it or with the key: its width is taken here, once, and what the final wait echoes
+  // and erases follows it.
+  takeNewWidth();
+  return key;
 }
 
 void PosixConsole::echo(const Key& key) {
   if (!keyMode_) {
     return;  // the terminal has echoed the line itself
   }
-  followResize();
   unsigned char out[TerminalScreenRenderer::kLongestControl];
   write(out, renderer_.echo(key, out));
 }
@@ -150,7 +155,6 @@ void PosixConsole::eraseEchoed() {
   if (!keyMode_) {
     return;
   }
-  followResize();
   unsigned char out[TerminalScreenRenderer::kLongestControl];
   write(out, renderer_.erase(out));
 }

@@ -26,8 +26,9 @@ class PosixConsole : public Console {
   /// Writes bytes to the screen: the terminal, or what standard output gathers.
   void write(const unsigned char* bytes, std::size_t count) const;
   /// Takes the terminal's new width after a change of the window's size, for
-  /// all that is shown from now on.
-  void followResize();
+  /// all that is shown from now on: the report's next pass, or the final
+  /// wait's echo once the wait for a key has ended.
+  void takeNewWidth();
 
   int terminal_ = -1;     ///< the controlling terminal; -1 for standard output and input
   bool keyMode_ = false;  ///< the terminal reads single keys, and the program echoes them

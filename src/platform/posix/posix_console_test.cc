@@ -63,6 +63,11 @@ testing::AssertionResult endsWith(ChildProcess& child, int code) {
   return testing::AssertionFailure() << describeStatus(child.status());
 }
 
+/// Why a test that must see the child's wait for a key is skipped under an emulator.
+constexpr const char* kWaitUnseenUnderEmulator =
+    "the child's system calls in /proc are the emulator's, numbered for the build machine: this "
+    "test, built for the target, cannot see the wait for a key";
+
 /// Waits until the child sleeps in its wait for a key on its controlling terminal.
 bool waitsForAKey(ChildProcess& child) {
   return child.waitUntil([&] {
@@ -245,6 +250,36 @@ TEST(PosixConsoleOnTerminal, ResizedWindowsWidthHoldsForWhatFollows) {
   EXPECT_EQ(child.terminalOutput(), "abcd\r\nabcd\r\n\r\n");
 }
 
+// A resize during the wait for a key wakes it with no key, and the width it took holds for the
+// echo that follows, with no key in between.
+TEST(PosixConsoleOnTerminal, ResizeWakesTheWaitForAKeyWhichTakesTheNewWidth) {
+  if (kUnderEmulator) {
+    GTEST_SKIP() << kWaitUnseenUnderEmulator;
+  }
+  ChildProcess child(childOptions(true), [] {
+    setenv("LANG", "C.UTF-8", 1);
+    PosixConsole console;
+    console.start();
+    report("started");
+    report(describe(console.readKey()));
+    const Key x = {KeyKind::character, 1, {'x', 0, 0, 0}};
+    for (int i = 0; i < 5; ++i) {
+      console.echo(x);
+    }
+    console.restore();
+    return 0;
+  });
+  ASSERT_TRUE(reported(child, "started\n"));
+  ASSERT_TRUE(waitsForAKey(child));
+  winsize narrower{};
+  narrower.ws_col = 4;
+  narrower.ws_row = 24;
+  ASSERT_EQ(ioctl(child.terminal(), TIOCSWINSZ, &narrower), 0);
+  ASSERT_TRUE(reported(child, "started\n<\n"));
+  EXPECT_TRUE(endsWith(child, 0));
+  EXPECT_EQ(child.terminalOutput(), "xxxx\r\nx");
+}
+
 TEST(PosixConsoleOnTerminal, ReadsKeysOneAtATimeAndEchoesThem) {
   ChildProcess child(childOptions(true), [] {
     setenv("LC_ALL", "hu_HU.UTF-8", 1);
@@ -272,8 +307,7 @@ TEST(PosixConsoleOnTerminal, ReadsKeysOneAtATimeAndEchoesThem) {
 
 TEST(PosixConsoleOnTerminal, BreakKeyWakesTheWaitForAKey) {
   if (kUnderEmulator) {
-    GTEST_SKIP() << "the child's system calls in /proc are the emulator's, numbered for the build "
-                    "machine: this test, built for the target, cannot see the wait for a key";
+    GTEST_SKIP() << kWaitUnseenUnderEmulator;
   }
   ChildProcess child(childOptions(true), [] {
     PosixConsole console;

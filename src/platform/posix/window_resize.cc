@@ -14,11 +14,13 @@ void onResize(int /*number*/) {
 }  // namespace
 
 void takeOverWindowResize(const sigset_t& blocked) {
-  // An interrupted wait goes on after a resize as if nothing had happened.
+  // No SA_RESTART: a resize wakes the wait for a key, and the console takes the new width.
+  // Every other call that a signal may interrupt goes on after it, as after a break outside a
+  // file request.
   struct sigaction resizing {};
   resizing.sa_handler = onResize;
   resizing.sa_mask = blocked;
-  resizing.sa_flags = SA_RESTART;
+  resizing.sa_flags = 0;
   takeOverUnlessIgnored(SIGWINCH, resizing);
 }
 

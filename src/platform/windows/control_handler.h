@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/break_ends_run_at_once.h"
+
 /// Takes over, for the run, the console's control events and the system's
 /// handling of critical device errors. Ctrl-C and Ctrl-Break only mark a
 /// pending break and signal `breakEvent`, except during a file request,
@@ -23,28 +25,13 @@ bool breakMarked();
 /// An event that a break signals, to wake a wait for a key.
 HANDLE breakEvent();
 
-/// The span of a file request, in which a break ends the run at once: a
-/// break marked before it, coming during it or marked right after it ends
-/// the program with exit code 255; the console is given back, and nothing
-/// is written.
-class BreakEndsRunAtOnce {
- public:
-  BreakEndsRunAtOnce();
-  ~BreakEndsRunAtOnce();
-  BreakEndsRunAtOnce(const BreakEndsRunAtOnce&) = delete;
-  BreakEndsRunAtOnce& operator=(const BreakEndsRunAtOnce&) = delete;
-
-  /// The request has failed, a write stored less than it was given too: its
-  /// error is reported, not hidden by a break marked right after it, which
-  /// the program acts on at its next look.
-  void failed() { failed_ = true; }
-
- private:
-  bool failed_ = false;  ///< whether the request has failed
-};
+// Every file request here is a span in which a break ends the run at once
+// (`BreakEndsRunAtOnce`): a break marked before it, coming during it or marked
+// right after it ends the program, after the console is given back. Only a
+// request that has failed keeps its error for its report (`failed`).
 
 /// A write to standard output in progress, for its lifetime: a break that
-/// comes during it ends the program at once with exit code 255, as during a
+/// comes during it ends the program at once with `kBreakExitCode`, as during a
 /// file request, since the write may wait for ever (a pipe that nobody
 /// reads). A break marked before it lets it go ahead, so that the break's
 /// "^C" and an error report still go out, but for a second at most: a write
