@@ -4,7 +4,8 @@
 // characters that the program counts two columns and no column for, and code
 // page 852's characters. Its
 // Content-Security-Policy allows the page's own inline scripts (by their
-// hashes), inline styles and WebAssembly, and no request of any kind.
+// hashes), inline styles, WebAssembly and workers made from the page's own
+// script, and no request of any kind.
 //
 //   node web/build_page.mjs --program=build-web/protein-report.js --output=build-web/protein-report.html
 //
@@ -119,6 +120,8 @@ const contentSecurityPolicy = [
   "default-src 'none'",
   `script-src ${Object.values(scripts).map(hashOf).join(' ')} 'wasm-unsafe-eval'`,
   "style-src 'unsafe-inline'",
+  // The worker that reads a chosen file's blocks, made from the page's own script.
+  'worker-src blob:',
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');

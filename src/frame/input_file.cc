@@ -1,6 +1,7 @@
 #include "frame/input_file.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "frame/frame.h"
 #include "frame/number_token.h"
@@ -65,6 +66,42 @@ inline bool peekByte(Frame& frame, unsigned char& byte) {
 
 void takeByte(Frame& frame) {
   ++frame.inputFile.position;
+}
+
+/// A word of the block, read eight bytes at a time.
+using BlockWord = std::uint64_t;
+
+/// A word whose every byte is `byte`.
+constexpr BlockWord everyByte(unsigned char byte) {
+  return ~BlockWord{0} / 0xFF * byte;
+}
+
+/// Whether a byte of `word` is `byte`: xor'ed with `byte`, such a byte is 0, and taking 1 from
+/// every byte then sets the top bit of the lowest 0, where the top bit was clear.
+inline bool holdsByte(BlockWord word, unsigned char byte) {
+  BlockWord differences = word ^ everyByte(byte);
+  return ((differences - everyByte(1)) & ~differences & everyByte(0x80)) != 0;
+}
+
+/// Takes the bytes of the current block up to its next CR or Ctrl-Z, or to its end. It reads
+/// nothing, so the bytes of a line hundreds of megabytes long pass in a loop of their own,
+/// apart from the reads of the blocks, and a word of them at a time.
+[[gnu::noinline]] void passLineBytes(InputFile& file) {
+  std::size_t position = file.position;
+  const std::size_t count = file.count;
+  while (count - position >= sizeof(BlockWord)) {
+    BlockWord word = 0;
+    std::memcpy(&word, file.buffer + position, sizeof word);
+    if (holdsByte(word, kCarriageReturn) || holdsByte(word, kControlZ)) {
+      break;
+    }
+    position += sizeof word;
+  }
+  while (position != count && file.buffer[position] != kCarriageReturn &&
+         file.buffer[position] != kControlZ) {
+    ++position;
+  }
+  file.position = static_cast<std::uint16_t>(position);
 }
 
 }  // namespace
@@ -161,13 +198,14 @@ void skipLine(Frame& frame) {
   }
   unsigned char byte = 0;
   while (peekByte(frame, byte) && byte != kControlZ) {
-    takeByte(frame);
     if (byte == kCarriageReturn) {
+      takeByte(frame);
       if (peekByte(frame, byte) && byte == kLineFeed) {
         takeByte(frame);
       }
       return;
     }
+    passLineBytes(frame.inputFile);
   }
 }
 

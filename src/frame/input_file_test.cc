@@ -156,6 +156,38 @@ TEST_F(InputFileTest, ReadTextStopsAtItsLimitAndLeavesTheRest) {
   EXPECT_EQ(readText(frame, 255).view(), "next");
 }
 
+TEST_F(InputFileTest, SkipLineStopsAtTheFirstLineEndOrControlZOfALongLine) {
+  // Bytes next to CR and Ctrl-Z in value, and bytes with the top bit set: bytes that a test
+  // of several bytes at once could take for a line end.
+  const std::string near(
+      "\x0C\x0E\x19\x1B\x8D\x9A\x00\xFF\x01\x7F"
+      "a",
+      11);
+  // Lengths around a word and around the ends of the blocks, the line starting one byte in.
+  for (std::size_t length : {0, 1, 6, 7, 8, 9, 15, 16, 17, 4093, 4094, 4095, 4096, 10000}) {
+    for (unsigned char end : {kCarriageReturn, kControlZ}) {
+      SCOPED_TRACE(testing::Message() << length << " bytes, then " << int{end});
+      std::string line;
+      for (std::size_t index = 0; index < length; ++index) {
+        line += near[index % near.size()];
+      }
+      addFile("input.txt", "s" + line + static_cast<char>(end) + "\nnext");
+      openInputFile(frame, "input.txt");
+      EXPECT_EQ(readChar(frame), 's');
+      skipLine(frame);
+      if (end == kControlZ) {
+        EXPECT_TRUE(atEnd(frame));
+        EXPECT_EQ(readChar(frame), kControlZ);
+        EXPECT_EQ(readText(frame, 255).view(), "\nnext");
+      } else {
+        EXPECT_EQ(readText(frame, 255).view(), "next");
+      }
+      closeInputFile(frame);
+      ASSERT_EQ(frame.ioStatus, 0);
+    }
+  }
+}
+
 TEST_F(InputFileTest, ReadsTheFileInBlocks) {
   const std::string contents(10000, 'a');
   open(contents);

@@ -28,9 +28,9 @@ after(async () => {
   if (scratch) rmSync(scratch, {recursive: true, force: true});
 });
 
-// Runs `body` on the page opened from `url`, then closes it.
-async function withPage(url, body) {
-  const page = await ReportPage.open(browser, url);
+// Runs `body` on the page opened from `url` (ReportPage.open's `options`), then closes it.
+async function withPage(url, body, options) {
+  const page = await ReportPage.open(browser, url, options);
   try {
     await body(page);
   } finally {
@@ -153,21 +153,55 @@ describe('the page', () => {
     });
   });
 
-  test('reads a large file to its end in blocks', async () => {
-    // One letter, then hundreds of megabytes of one line: all of it is read, and skipped.
-    const path = join(scratch, 'bsa.txt');
-    writeFileSync(path, 'A');
-    truncateSync(path, 300 * 1024 * 1024);
-    const posix = await runPosix({'bsa.txt': {linkTo: path}});
-    await withPage(pageFileUrl, async (page) => {
-      await page.waitForKeyWait();
-      await page.choose('bsa.txt', path);
-      await page.runAgain();
-      await page.waitForKeyWait();
-      assert.deepEqual(await page.rows(), pcScreenRows(posix.screen));
-      assert.deepEqual(page.errors, []);
+  // Workers read the blocks; where the browser gives none, or one cannot start, the page does.
+  const workerSettings = {
+    'in workers': () => {
+      const BrowserWorker = window.Worker;
+      window.blocksFromWorkers = 0;
+      window.Worker = class extends BrowserWorker {
+        constructor(...settings) {
+          super(...settings);
+          this.addEventListener('message', () => ++window.blocksFromWorkers);
+        }
+      };
+    },
+    'without workers': () => {
+      delete window.Worker;
+    },
+    'when the workers cannot start': () => {
+      window.Worker = class extends EventTarget {
+        constructor() {
+          super();
+          setTimeout(() => this.onerror?.(new Event('error')), 50);
+        }
+        postMessage() {}
+        terminate() {}
+      };
+    },
+  };
+  for (const [setting, origin] of [['in workers', 'file://'], ['in workers', '127.0.0.1'],
+                                   ['without workers', 'file://'],
+                                   ['when the workers cannot start', 'file://']]) {
+    test(`reads a large file to its end in blocks, ${setting}, from ${origin}`, async () => {
+      // One letter, then hundreds of megabytes of one line: all of it is read, and skipped.
+      const path = join(scratch, 'bsa.txt');
+      writeFileSync(path, 'A');
+      truncateSync(path, 300 * 1024 * 1024);
+      const posix = await runPosix({'bsa.txt': {linkTo: path}});
+      const url = origin === 'file://' ? pageFileUrl : server.url;
+      await withPage(url, async (page) => {
+        await page.waitForKeyWait();
+        await page.choose('bsa.txt', path);
+        await page.runAgain();
+        await page.waitForKeyWait();
+        assert.deepEqual(await page.rows(), pcScreenRows(posix.screen));
+        assert.deepEqual(page.errors, []);
+        if (setting === 'in workers') {
+          assert.ok(await page.page.evaluate(() => window.blocksFromWorkers) > 1);
+        }
+      }, {initScript: workerSettings[setting]});
     });
-  });
+  }
 
   test('ends at once with 255 on Ctrl-C while a block of a file is read', async () => {
     // A file that would take hours to read: the page answers the key while it reads.

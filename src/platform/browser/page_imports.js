@@ -29,8 +29,9 @@ var pageImports = {
     result: null,         // the result file: {chunks, closed}
     retired: false,       // the page has abandoned the run
     turnEnded: 0,         // when the page last had a turn while the program read a file
+    reader: null,         // the reader of the blocks (pageBlockReader); null before the first
   },
-  $pageRun__deps: ['$pageSetUpModule'],
+  $pageRun__deps: ['$pageSetUpModule', '$pageRetire'],
   $pageRun__postset: 'pageSetUpModule();',
 
   $pageSetUpModule: function() {
@@ -68,9 +69,15 @@ var pageImports = {
       return {bytes: bytes, closed: result.closed};
     };
     Module['retire'] = function() {
-      pageRun.retired = true;
+      pageRetire();
       notify();
     };
+  },
+
+  // Ends the run where it is: nothing of it runs any more, and its reader of blocks goes.
+  $pageRetire: function() {
+    pageRun.retired = true;
+    if (pageRun.reader) pageRun.reader.end();
   },
 
   // Gives the value of a wait: `start(finish, setWake)` calls `finish(value)`
@@ -101,10 +108,12 @@ var pageImports = {
   // What a wait gives when the break key cuts it short (kBreakPressed).
   $pageBreakPressed: -1000,
 
-  // The size of the blocks in which a chosen file is read: large, since the browser takes
-  // a while over each one whatever its size, and each is read while the program works
-  // through the one before; small enough to hold two of.
+  // The size of the blocks in which a chosen file is read, and how many of them are read
+  // ahead, while the program works through the current one: large, since the browser takes
+  // a while over each one whatever its size, and several at once, since each comes by a
+  // reader's thread of its own; few enough that a file takes 48 MiB of the page's memory.
   $pageBlockSize: 16777216,
+  $pageBlocksAhead: 2,
 
   // The longest that the program works through a file before the page has a turn, in
   // milliseconds: the page answers keys and draws its frames meanwhile.
@@ -151,28 +160,94 @@ var pageImports = {
     pageRun.typed.length = 0;
   },
 
+  // Reads `size` bytes of the Blob `source` from `start`, and calls `done` with them, or with
+  // nothing when the browser cannot read them.
+  $pageReadBytes: function(source, start, size, done) {
+    source.slice(start, start + size).arrayBuffer().then(done, function() { done(); });
+  },
+
+  // How many workers read a file's blocks at once.
+  $pageReaderCount: 2,
+
+  // The run's reader of blocks, a function as pageReadBytes: workers, whose threads copy the
+  // blocks out of the browser, which the page's own thread would otherwise do while the
+  // program waits; each block then comes over whole, without a copy. Made with the first
+  // block; where the browser gives no worker, or one cannot start, the page reads the blocks
+  // itself. Its `end()` ends the workers.
+  $pageBlockReader__deps: ['$pageRun', '$pageReadBytes', '$pageReaderCount'],
+  $pageBlockReader: function() {
+    if (pageRun.reader) return pageRun.reader;
+    var url = URL.createObjectURL(new Blob([
+      'onmessage=function(e){var d=e.data;(' + pageReadBytes + ')(d[1],d[2],d[3],' +
+      'function(b){postMessage([d[0],b],b?[b]:[])})}']));
+    var workers = [];
+    var reads = [];
+    var read = function(source, start, size, done) {
+      if (!workers) return pageReadBytes(source, start, size, done);
+      reads.push({source: source, start: start, size: size, done: done});
+      workers[reads.length % workers.length].postMessage([reads.length - 1, source, start, size]);
+    };
+    read.end = function() {
+      if (workers) workers.forEach(function(worker) { worker.terminate(); });
+      workers = null;
+      URL.revokeObjectURL(url);
+    };
+    var answer = function(e) {
+      var done = reads[e.data[0]].done;
+      reads[e.data[0]] = null;
+      done(e.data[1]);
+    };
+    var fallBack = function() {
+      read.end();
+      reads.forEach(function(pending) {
+        if (pending) pageReadBytes(pending.source, pending.start, pending.size, pending.done);
+      });
+    };
+    try {
+      while (workers.length < pageReaderCount) {
+        var worker = new Worker(url);
+        worker.onmessage = answer;
+        worker.onerror = fallBack;
+        workers.push(worker);
+      }
+    } catch (e) {
+      fallBack();
+    }
+    return pageRun.reader = read;
+  },
+
   // Starts reading the block of the Blob `source` that begins at `start`: gives the read,
   // whose `bytes` are there, or which has `failed`, once it has called its `settled()`.
-  $pageStartBlockRead__deps: ['$pageBlockSize'],
+  $pageStartBlockRead__deps: ['$pageBlockSize', '$pageBlockReader'],
   $pageStartBlockRead: function(source, start) {
     var read = {start: start, bytes: null, failed: false, settled: function() {}};
-    source.slice(start, start + pageBlockSize).arrayBuffer().then(function(buffer) {
-      read.bytes = new Uint8Array(buffer);
-      read.settled();
-    }, function() {
-      read.failed = true;
+    pageBlockReader()(source, start, pageBlockSize, function(buffer) {
+      if (buffer) {
+        read.bytes = new Uint8Array(buffer);
+      } else {
+        read.failed = true;
+      }
       read.settled();
     });
     return read;
   },
 
-  // Makes `read` the file's current block, and starts reading the next one, if any.
-  $pageTakeBlock__deps: ['$pageStartBlockRead'],
-  $pageTakeBlock: function(file, read) {
+  // Starts reading the file's next blocks, up to pageBlocksAhead of them.
+  $pageReadAhead__deps: ['$pageBlockSize', '$pageBlocksAhead', '$pageStartBlockRead'],
+  $pageReadAhead: function(file) {
+    while (file.ahead.length < pageBlocksAhead && file.nextStart < file.source.size) {
+      file.ahead.push(pageStartBlockRead(file.source, file.nextStart));
+      file.nextStart += pageBlockSize;
+    }
+  },
+
+  // Makes the file's first block read ahead, which has settled, its current block.
+  $pageTakeBlock__deps: ['$pageReadAhead'],
+  $pageTakeBlock: function(file) {
+    var read = file.ahead.shift();
     file.block = read.bytes;
     file.blockStart = read.start;
-    var end = read.start + read.bytes.length;
-    file.ahead = end < file.source.size ? pageStartBlockRead(file.source, end) : null;
+    pageReadAhead(file);
   },
 
   // Calls `then()` once the page has had a turn, if the program has worked through files
@@ -210,7 +285,7 @@ var pageImports = {
   },
 
   pageOpenForReading__deps: ['$pageRun', '$pageWait', '$pageBlockSize', '$pageStartBlockRead',
-                             '$pageTakeBlock', '$pageAfterRead'],
+                             '$pageReadAhead', '$pageTakeBlock', '$pageAfterRead'],
   pageOpenForReading__sig: 'ii',
   pageOpenForReading: function(name) {
     return pageWait(function(finish, setWake) {
@@ -221,7 +296,7 @@ var pageImports = {
       // through bytes of more than a block: a small file in the page's memory, as the
       // samples, takes less time than a turn.
       var file = {name: fileName, source: chosen, position: 0, block: null, blockStart: 0,
-                  ahead: null,
+                  ahead: [], nextStart: pageBlockSize,
                   givesTurns: !(chosen instanceof Uint8Array) || chosen.length > pageBlockSize};
       if (chosen instanceof Uint8Array) {
         file.block = chosen;
@@ -235,10 +310,13 @@ var pageImports = {
       };
       var open = function(source) {
         file.source = source;
+        // The first block, even of an empty file, tells whether the browser can read it.
         var read = pageStartBlockRead(source, 0);
+        file.ahead.push(read);
+        pageReadAhead(file);
         pageAfterRead(read, finish, setWake, function() {
           if (read.failed) return refuse();
-          pageTakeBlock(file, read);
+          pageTakeBlock(file);
           finish(pageRun.files.push(file) - 1);
         });
       };
@@ -259,23 +337,33 @@ var pageImports = {
     return pageRun.files.push(file) - 1;
   },
 
-  pageRead__deps: ['$pageRun', '$pageWait', '$pageTakeBlock', '$pageAfterTurn', '$pageAfterRead'],
+  // Copies up to `capacity` bytes of the file's current block, from its position on, to
+  // `buffer` in the program's memory; gives their count.
+  $pageCopyBytes: function(file, buffer, capacity) {
+    var from = file.position - file.blockStart;
+    var count = Math.min(capacity, file.block.length - from);
+    HEAPU8.set(file.block.subarray(from, from + count), buffer);
+    file.position += count;
+    return count;
+  },
+
+  pageRead__deps: ['$pageRun', '$pageWait', '$pageTakeBlock', '$pageAfterTurn', '$pageAfterRead',
+                   '$pageCopyBytes', '$pageTurnMilliseconds'],
   pageRead__sig: 'iiii',
   pageRead: function(handle, buffer, capacity) {
+    var file = pageRun.files[handle];
+    if (!file || !file.source) return -6;  // invalid file handle
+    var holdsBytes = file.position < file.blockStart + file.block.length;
+    // Most reads find their bytes in the block, with no turn of the page due: they return at
+    // once, without a wait, unless the program resumes from one.
+    if (holdsBytes && Asyncify.state === Asyncify.State.Normal &&
+        !(file.givesTurns && performance.now() - pageRun.turnEnded >= pageTurnMilliseconds)) {
+      return pageCopyBytes(file, buffer, capacity);
+    }
     return pageWait(function(finish, setWake) {
-      var file = pageRun.files[handle];
-      if (!file || !file.source) return finish(-6);  // invalid file handle
-      var copy = function() {
-        var from = file.position - file.blockStart;
-        var count = Math.min(capacity, file.block.length - from);
-        HEAPU8.set(file.block.subarray(from, from + count), buffer);
-        file.position += count;
-        finish(count);
-      };
-      if (file.position < file.blockStart + file.block.length) {
-        return file.givesTurns ? pageAfterTurn(finish, setWake, copy) : copy();
-      }
-      var read = file.ahead;
+      var copy = function() { finish(pageCopyBytes(file, buffer, capacity)); };
+      if (holdsBytes) return pageAfterTurn(finish, setWake, copy);
+      var read = file.ahead[0];
       if (!read) return finish(0);
       pageAfterRead(read, finish, setWake, function() {
         if (read.failed) {
@@ -283,7 +371,7 @@ var pageImports = {
           Module['unreadableFile'](file.name);
           return finish(-162);
         }
-        pageTakeBlock(file, read);
+        pageTakeBlock(file);
         copy();
       });
     });
@@ -316,10 +404,10 @@ var pageImports = {
     Module['writeStandardOutput'](HEAPU8.slice(bytes, bytes + count));
   },
 
-  pageEndRun__deps: ['$pageRun'],
+  pageEndRun__deps: ['$pageRun', '$pageRetire'],
   pageEndRun__sig: 'vi',
   pageEndRun: function(code) {
-    pageRun.retired = true;
+    pageRetire();
     Module['onRunEnd'](code);
     // Unwinds the program's stack: nothing of it runs after its end.
     throw 'unwind';
