@@ -512,7 +512,7 @@ class CheckedConsole : public Console {
       }
     }
     unsigned char out[TerminalScreenRenderer::kLongestControl];
-    check(out, renderer_.echo(key, out), key.kind != KeyKind::enter);
+    check(out, renderer_.echo(key, line, out), key.kind != KeyKind::enter);
   }
 
   void eraseEchoed() override {
@@ -523,7 +523,7 @@ class CheckedConsole : public Console {
     }
     kept_.pop_back();
     unsigned char out[TerminalScreenRenderer::kLongestControl];
-    check(out, renderer_.erase(out), true);
+    check(out, renderer_.erase(line, out), true);
   }
 
  private:

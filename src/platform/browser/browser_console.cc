@@ -56,12 +56,12 @@ Key BrowserConsole::readKey() {
 
 void BrowserConsole::echo(const Key& key) {
   unsigned char out[TerminalScreenRenderer::kLongestControl];
-  pageShowOnTerminal(out, renderer_.echo(key, out));
+  pageShowOnTerminal(out, renderer_.echo(key, line, out));
 }
 
 void BrowserConsole::eraseEchoed() {
   unsigned char out[TerminalScreenRenderer::kLongestControl];
-  pageShowOnTerminal(out, renderer_.erase(out));
+  pageShowOnTerminal(out, renderer_.erase(line, out));
 }
 
 bool BrowserConsole::breakPending() {

@@ -143,7 +143,7 @@ void PosixConsole::echo(const Key& key) {
   }
   followResize();
   unsigned char out[TerminalScreenRenderer::kLongestControl];
-  write(out, renderer_.echo(key, out));
+  write(out, renderer_.echo(key, line, out));
 }
 
 void PosixConsole::eraseEchoed() {
@@ -152,7 +152,7 @@ void PosixConsole::eraseEchoed() {
   }
   followResize();
   unsigned char out[TerminalScreenRenderer::kLongestControl];
-  write(out, renderer_.erase(out));
+  write(out, renderer_.erase(line, out));
 }
 
 bool PosixConsole::breakPending() {

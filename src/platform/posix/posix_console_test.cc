@@ -85,15 +85,17 @@ Handler handlerOf(int signal) {
   return action.sa_handler;
 }
 
-/// Reads keys until Enter or the end, reporting each, echoing characters and erasing on Backspace.
+/// Reads keys until Enter or the end, reporting each, keeping and echoing characters in the
+/// console's line and erasing on Backspace.
 void reportKeysUntilEnter(PosixConsole& console) {
   for (;;) {
     Key key = console.readKey();
     report(describe(key) + (console.breakPending() ? " break" : ""));
-    if (key.kind == KeyKind::character) {
+    if (key.kind == KeyKind::character && console.line.type(key)) {
       console.echo(key);
-    } else if (key.kind == KeyKind::backspace) {
+    } else if (key.kind == KeyKind::backspace && console.line.count() > 0) {
       console.eraseEchoed();
+      console.line.erase();
     }
     if (key.kind == KeyKind::enter || key.kind == KeyKind::endOfInput || console.breakPending()) {
       return;
