@@ -499,7 +499,7 @@ class CheckedConsole : public Console {
     return key;
   }
 
-  void echo(const Key& key) override {
+  void echo(const Key& key, LineInput& line) override {
     followResize();
     if (key.kind == KeyKind::character) {
       typedCharacters_.insert(std::string(reinterpret_cast<const char*>(key.bytes), key.length));
@@ -515,7 +515,7 @@ class CheckedConsole : public Console {
     check(out, renderer_.echo(key, line, out), key.kind != KeyKind::enter);
   }
 
-  void eraseEchoed() override {
+  void eraseEchoed(LineInput& line) override {
     followResize();
     if (kept_.empty()) {
       note("an erase with no character kept");

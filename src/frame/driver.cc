@@ -30,7 +30,7 @@ void startProgram(Frame& frame) {
 // the wait, as the keyboard's end does unshown.
 void waitForEnter(Frame& frame) {
   Console& console = *frame.platform.console;
-  LineInput& line = console.line;
+  LineInput& line = frame.line;
   for (;;) {
     Key key = console.readKey();
     checkBreakKey(frame);
@@ -39,19 +39,19 @@ void waitForEnter(Frame& frame) {
         // Kept, or joined to the character kept last: either is echoed.
         // Past the longest line, or joining one not kept: neither.
         if (line.type(key)) {
-          console.echo(key);
+          console.echo(key, line);
         }
         break;
       case KeyKind::backspace:
         // Erased on the console while the line still holds it.
         if (line.count() > 0) {
-          console.eraseEchoed();
+          console.eraseEchoed(line);
         }
         line.erase();
         break;
       case KeyKind::enter:
         // Shown as the end of the line.
-        console.echo(key);
+        console.echo(key, line);
         return;
       case KeyKind::endOfInput:
         // Nothing more to read: the line ends, unshown.

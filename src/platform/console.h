@@ -29,17 +29,15 @@ class Console {
 
   /// Shows a typed character at the cursor: after `line` took it, the
   /// character `line` kept last, or one that joined it; or Enter.
-  virtual void echo(const Key& key) = 0;
+  virtual void echo(const Key& key, LineInput& line) = 0;
 
   /// Erases the character `line` kept last, before `line` lets it go, and
   /// puts the cursor where it stood.
-  virtual void eraseEchoed() = 0;
+  virtual void eraseEchoed(LineInput& line) = 0;
 
   /// Whether the break key has been pressed since the run began.
   virtual bool breakPending() = 0;
 
   /// Throws away keys typed ahead and not yet read.
   virtual void discardTypeAhead() = 0;
-
-  LineInput line;  ///< the line of the final wait, which the echo shows
 };

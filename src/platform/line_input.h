@@ -15,9 +15,12 @@ enum class KeyKind : std::uint8_t {
 
 /// One key press, as the console's keyboard reads it.
 struct Key {
-  KeyKind kind;            ///< what the key does to the line
-  std::uint8_t length;     ///< bytes of `bytes` in use, for a character
-  unsigned char bytes[4];  ///< the character in its console's encoding (UTF-16LE on Windows)
+  KeyKind kind;         ///< what the key does to the line
+  std::uint8_t length;  ///< bytes of `bytes` in use, for a character
+  /// The character as the console's keyboard gives it: in the terminal's
+  /// character set on a terminal and on the page (UTF-8 there), code page 852
+  /// on MS-DOS, one or two UTF-16LE units on the Windows console.
+  unsigned char bytes[4];
   /// The columns a character takes: 1, or 2 for a wide one, or 0 for one that
   /// joins the character before it (a combining mark, a zero-width joiner).
   std::uint8_t columns = 1;
@@ -48,6 +51,8 @@ struct TypedCharacter {
 /// The line of the final wait: the characters kept, up to `kLongestLine`,
 /// a character of no columns joined to the one kept before it, and Backspace
 /// taking the last one with all that joined it. The consoles show it.
+/// Zero-filled (a static, or `{}`) it is empty: as part of the program's
+/// zero-filled state it needs no constructor at start-up.
 class LineInput {
  public:
   /// The most characters that the line keeps and echoes.
@@ -67,8 +72,14 @@ class LineInput {
       return false;
     }
     TypedCharacter& typed = characters_[count_++];
-    typed = {key.columns == 2, 1, false, false, joinerLast_, static_cast<std::uint8_t>(bytes), {}};
-    std::memcpy(typed.bytes, key.bytes, bytes);
+    typed.wide = key.columns == 2;
+    typed.columns = 1;
+    typed.movedOn = false;
+    typed.filledRow = false;
+    typed.followsJoiner = joinerLast_;
+    typed.length = static_cast<std::uint8_t>(bytes);
+    // The whole key, in one move; what lies past `length` is never read.
+    std::memcpy(typed.bytes, key.bytes, sizeof key.bytes);
     joinerLast_ = false;
     lastKept_ = true;
     return true;
@@ -102,11 +113,11 @@ class LineInput {
  private:
   /// Adds a character of no columns, `bytes` long, to the last kept one.
   bool join(const Key& key, std::size_t bytes) {
-    // U+200D ZERO WIDTH JOINER in UTF-8: it joins the characters on both
-    // sides into one, such as the parts of an emoji sequence.
-    static constexpr unsigned char kZeroWidthJoiner[] = {0xE2, 0x80, 0x8D};
-    joinerLast_ = bytes == sizeof kZeroWidthJoiner &&
-                  std::memcmp(key.bytes, kZeroWidthJoiner, sizeof kZeroWidthJoiner) == 0;
+    // U+200D ZERO WIDTH JOINER, E2 80 8D in UTF-8: it joins the characters
+    // on both sides into one, such as the parts of an emoji sequence. Only the
+    // terminal's erase asks for it, and of a terminal's sets only UTF-8 has it.
+    joinerLast_ =
+        bytes == 3 && key.bytes[0] == 0xE2 && key.bytes[1] == 0x80 && key.bytes[2] == 0x8D;
     TypedCharacter& last = characters_[count_ - 1];
     lengthBeforeJoin_ = last.length;
     // More marks on one character than any script uses are shown, but not kept.
@@ -119,9 +130,9 @@ class LineInput {
     return true;
   }
 
-  TypedCharacter characters_[kLongestLine] = {};  ///< the kept characters, in typed order
-  int count_ = 0;                                 ///< entries of `characters_` in use
-  bool lastKept_ = false;    ///< the last character typed was kept: one of no columns may join it
-  bool joinerLast_ = false;  ///< a zero-width joiner joined the character kept last
-  std::uint8_t lengthBeforeJoin_ = 0;  ///< the last kept character's length before the last join
+  TypedCharacter characters_[kLongestLine];  ///< the kept characters, in typed order
+  std::int16_t count_;                       ///< entries of `characters_` in use
+  bool lastKept_;    ///< the last character typed was kept: one of no columns may join it
+  bool joinerLast_;  ///< a zero-width joiner joined the character kept last
+  std::uint8_t lengthBeforeJoin_;  ///< the last kept character's length before the last join
 };

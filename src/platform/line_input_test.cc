@@ -21,7 +21,7 @@ std::string bytesOf(const TypedCharacter& typed) {
 const std::string kAcute = "\xcc\x81";
 
 TEST(LineInput, KeepsTheLongestLineAndNoMore) {
-  LineInput line;
+  LineInput line{};
   for (int i = 0; i < LineInput::kLongestLine; ++i) {
     EXPECT_TRUE(line.type(characterKey("a")));
   }
@@ -35,7 +35,7 @@ TEST(LineInput, KeepsTheLongestLineAndNoMore) {
 }
 
 TEST(LineInput, ACharacterOfNoColumnsJoinsTheOneKeptBefore) {
-  LineInput line;
+  LineInput line{};
   EXPECT_FALSE(line.type(characterKey(kAcute, 0))) << "nothing to join";
   EXPECT_TRUE(line.type(characterKey("e")));
   EXPECT_TRUE(line.type(characterKey(kAcute, 0)));
@@ -51,7 +51,7 @@ TEST(LineInput, ACharacterOfNoColumnsJoinsTheOneKeptBefore) {
 }
 
 TEST(LineInput, ACharacterAfterAZeroWidthJoinerIsAPartOfASequence) {
-  LineInput line;
+  LineInput line{};
   line.type(characterKey("a"));
   line.type(characterKey("\xe2\x80\x8d", 0));
   line.type(characterKey("b"));
@@ -62,7 +62,7 @@ TEST(LineInput, ACharacterAfterAZeroWidthJoinerIsAPartOfASequence) {
 }
 
 TEST(LineInput, BackspaceTakesTheLastCharacterWithAllThatJoinedIt) {
-  LineInput line;
+  LineInput line{};
   line.type(characterKey("a"));
   line.type(characterKey("b"));
   line.type(characterKey(kAcute, 0));

@@ -54,12 +54,12 @@ Key BrowserConsole::readKey() {
   return decoder_.next(source);
 }
 
-void BrowserConsole::echo(const Key& key) {
+void BrowserConsole::echo(const Key& key, LineInput& line) {
   unsigned char out[TerminalScreenRenderer::kLongestControl];
   pageShowOnTerminal(out, renderer_.echo(key, line, out));
 }
 
-void BrowserConsole::eraseEchoed() {
+void BrowserConsole::eraseEchoed(LineInput& line) {
   unsigned char out[TerminalScreenRenderer::kLongestControl];
   pageShowOnTerminal(out, renderer_.erase(line, out));
 }

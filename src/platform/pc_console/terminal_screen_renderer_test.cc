@@ -13,7 +13,7 @@ namespace {
 
 /// A renderer with the line it shows, as a console holds both.
 struct LineRenderer : TerminalScreenRenderer {
-  LineInput line;  ///< the typed line that the renderer echoes
+  LineInput line{};  ///< the typed line that the renderer echoes
 };
 
 constexpr int kRows = 6;

@@ -107,7 +107,7 @@ void show(WindowsConsoleCursor& cursor, CellGrid& grid, const std::string& bytes
 
 /// A console cursor with the line it shows, as a console holds both.
 struct LineCursor : WindowsConsoleCursor {
-  LineInput line;  ///< the typed line that the cursor echoes
+  LineInput line{};  ///< the typed line that the cursor echoes
 
   /// Backspace, as the final wait takes it.
   void erase(ConsoleCells& cells) {

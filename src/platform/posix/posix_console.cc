@@ -137,7 +137,7 @@ Key PosixConsole::readKey() {
   return keyMode_ ? decoder_.next(source) : lineKeyOf(source.next(-1));
 }
 
-void PosixConsole::echo(const Key& key) {
+void PosixConsole::echo(const Key& key, LineInput& line) {
   if (!keyMode_) {
     return;  // the terminal has echoed the line itself
   }
@@ -146,7 +146,7 @@ void PosixConsole::echo(const Key& key) {
   write(out, renderer_.echo(key, line, out));
 }
 
-void PosixConsole::eraseEchoed() {
+void PosixConsole::eraseEchoed(LineInput& line) {
   if (!keyMode_) {
     return;
   }

@@ -88,14 +88,15 @@ Handler handlerOf(int signal) {
 /// Reads keys until Enter or the end, reporting each, keeping and echoing characters in the
 /// console's line and erasing on Backspace.
 void reportKeysUntilEnter(PosixConsole& console) {
+  LineInput line{};
   for (;;) {
     Key key = console.readKey();
     report(describe(key) + (console.breakPending() ? " break" : ""));
-    if (key.kind == KeyKind::character && console.line.type(key)) {
-      console.echo(key);
-    } else if (key.kind == KeyKind::backspace && console.line.count() > 0) {
-      console.eraseEchoed();
-      console.line.erase();
+    if (key.kind == KeyKind::character && line.type(key)) {
+      console.echo(key, line);
+    } else if (key.kind == KeyKind::backspace && line.count() > 0) {
+      console.eraseEchoed(line);
+      line.erase();
     }
     if (key.kind == KeyKind::enter || key.kind == KeyKind::endOfInput || console.breakPending()) {
       return;
@@ -315,9 +316,12 @@ TEST(PosixConsoleWithoutTerminal, ScreenGoesToStandardOutputTranslated) {
     console.start();
     console.clearScreen();
     show(console, "\x82\x1b\xb0 \r\n");
-    console.echo(Key{KeyKind::character, 1, {'x', 0, 0, 0}});
-    console.echo(Key{KeyKind::enter, 0, {0, 0, 0, 0}});
-    console.eraseEchoed();
+    LineInput line{};
+    Key typed{KeyKind::character, 1, {'x', 0, 0, 0}};
+    line.type(typed);
+    console.echo(typed, line);
+    console.echo(Key{KeyKind::enter, 0, {0, 0, 0, 0}}, line);
+    console.eraseEchoed(line);
     console.discardTypeAhead();
     console.restore();
     return 0;

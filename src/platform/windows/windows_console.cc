@@ -214,7 +214,7 @@ Key WindowsConsole::readConsoleKey() {
   }
 }
 
-void WindowsConsole::echo(const Key& key) {
+void WindowsConsole::echo(const Key& key, LineInput& line) {
   if (!onConsole_) {
     return;
   }
@@ -236,7 +236,7 @@ void WindowsConsole::echo(const Key& key) {
   }
 }
 
-void WindowsConsole::eraseEchoed() {
+void WindowsConsole::eraseEchoed(LineInput& line) {
   if (!onConsole_) {
     return;
   }
