@@ -51,6 +51,27 @@ class TerminalScreenRenderer {
   std::size_t render(const unsigned char* bytes, std::size_t count, unsigned char* out,
                      std::size_t capacity, std::size_t& consumed);
 
+  /// Room for one pass of the program's 128-byte screen buffer, each byte at its longest.
+  static constexpr std::size_t kPassCapacity = 128 * kLongestByte;
+
+  /// Renders all of `bytes[0, count)`, a pass at a time into a buffer of its
+  /// own, and hands each pass's bytes to `write(out, length)`, the console's
+  /// way of showing them. A template inlined into its caller: the console's
+  /// write is called directly, and the loop costs what one written out in the
+  /// console does (called apart, it costs the run 0.5% more instructions).
+  template <typename Write>
+  [[gnu::always_inline]] void renderAll(const unsigned char* bytes, std::size_t count,
+                                        Write write) {
+    unsigned char out[kPassCapacity];
+    std::size_t done = 0;
+    do {
+      std::size_t consumed = 0;
+      std::size_t length = render(bytes + done, count - done, out, sizeof out, consumed);
+      write(out, length);
+      done += consumed;
+    } while (done < count);
+  }
+
   /// The bytes that blank the terminal and home its cursor; none on standard output.
   std::size_t clear(unsigned char* out);
 

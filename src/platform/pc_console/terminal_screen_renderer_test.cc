@@ -24,18 +24,13 @@ std::string unexpected(const TerminalEmulator& terminal) {
   return terminal.unknown() + terminal.ambiguous();
 }
 
+/// The bytes that show `bytes` on the terminal, as a console's pass gives them.
 std::string render(TerminalScreenRenderer& renderer, const std::string& bytes) {
   std::string out;
-  unsigned char buffer[128 * TerminalScreenRenderer::kLongestByte];
-  std::size_t done = 0;
-  do {
-    std::size_t consumed = 0;
-    std::size_t length =
-        renderer.render(reinterpret_cast<const unsigned char*>(bytes.data()) + done,
-                        bytes.size() - done, buffer, sizeof buffer, consumed);
-    out.append(reinterpret_cast<const char*>(buffer), length);
-    done += consumed;
-  } while (done < bytes.size());
+  renderer.renderAll(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                     [&out](const unsigned char* shown, std::size_t length) {
+                       out.append(reinterpret_cast<const char*>(shown), length);
+                     });
   return out;
 }
 
@@ -160,7 +155,7 @@ TEST(TerminalScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
   // 128 three-byte characters, each in the rightmost column of a 1-column screen.
   LineRenderer renderer = terminalRenderer(1);
   std::string pass(128, '\xb0');
-  unsigned char buffer[128 * TerminalScreenRenderer::kLongestByte];
+  unsigned char buffer[TerminalScreenRenderer::kPassCapacity];
   std::size_t consumed = 0;
   std::size_t length = renderer.render(reinterpret_cast<const unsigned char*>(pass.data()),
                                        pass.size(), buffer, sizeof buffer, consumed);
