@@ -180,26 +180,27 @@ std::size_t TerminalScreenRenderer::echo(const Key& key, LineInput& line, unsign
   return length + place(last, out + length);
 }
 
-std::size_t TerminalScreenRenderer::place(TypedCharacter& echoed, unsigned char* out) {
-  int columns = echoed.wide && cursor_.width >= 2 ? 2 : 1;
+std::size_t TerminalScreenRenderer::place(TypedCharacter& typed, unsigned char* out) {
+  int columns = typed.wide && cursor_.width >= 2 ? 2 : 1;
   std::size_t length = 0;
-  echoed.columns = static_cast<std::uint8_t>(columns);
-  echoed.movedOn = false;
+  typed.columns = static_cast<std::uint8_t>(columns);
+  typed.movedOn = false;
   if (columns == 2 && cursor_.column == cursor_.width - 1) {
     // The terminal would leave the last cell empty and show the character on
     // the next row; the cursor is taken there first, so that both agree.
     length = put(out, "\r\n");
     cursor_.column = 0;
-    echoed.movedOn = true;
+    typed.movedOn = true;
   }
-  std::memcpy(out + length, echoed.bytes, echoed.length);
-  length += echoed.length;
+  std::memcpy(out + length, typed.bytes, typed.length);
+  length += typed.length;
   std::size_t wrap = advance(out + length, columns);
-  echoed.filledRow = wrap != 0;
+  typed.filledRow = wrap != 0;
   return length + wrap;
 }
 
-std::size_t TerminalScreenRenderer::join(const Key& key, TypedCharacter& last, unsigned char* out) {
+std::size_t TerminalScreenRenderer::join(const Key& key, const TypedCharacter& last,
+                                         unsigned char* out) const {
   std::size_t bytes = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
   // The character's bytes are known from its echo until it is erased, unless
   // more joined it than the line keeps.

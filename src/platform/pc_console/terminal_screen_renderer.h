@@ -111,7 +111,7 @@ class TerminalScreenRenderer {
   std::size_t advance(unsigned char* out, int columns = 1);
 
   /// Shows a character of no columns with the character `line` kept last.
-  std::size_t join(const Key& key, TypedCharacter& last, unsigned char* out);
+  std::size_t join(const Key& key, const TypedCharacter& last, unsigned char* out) const;
 
   /// Shows `typed` at the cursor, taking its columns, and notes where it went.
   std::size_t place(TypedCharacter& typed, unsigned char* out);
