@@ -117,8 +117,9 @@ class TerminalScreenRenderer {
   std::size_t place(TypedCharacter& typed, unsigned char* out);
 
   /// After a resize: the first `count` characters of `line`, shown afresh
-  /// from the start of the next row.
-  std::size_t redraw(LineInput& line, int count, unsigned char* out);
+  /// from the start of the next row. Rare, so kept out of line: the echo and
+  /// the erase each carried a copy of it, 500 bytes of the page's program.
+  [[gnu::cold]] std::size_t redraw(LineInput& line, int count, unsigned char* out);
 
   const DisplayTable* table_ = nullptr;  ///< null until set up: UTF-8
   bool terminal_ = false;                ///< whether the cursor is followed
