@@ -21,7 +21,7 @@ void startProgram(Frame& frame) {
   checkIoStatus(frame);
 }
 
-// The console's line keeps what is typed, and the console shows the line as
+// The frame's line keeps what is typed, and the console shows the line as
 // the line has it. A character is kept up to the longest line and echoed; one
 // of no columns joins the character kept before it and is echoed with it,
 // and goes unshown after a character that was not kept. Backspace has the

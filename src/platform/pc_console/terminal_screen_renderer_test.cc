@@ -11,7 +11,7 @@
 
 namespace {
 
-/// A renderer with the line it shows, as a console holds both.
+/// A renderer with the line it shows, as the final wait hands it the line.
 struct LineRenderer : TerminalScreenRenderer {
   LineInput line{};  ///< the typed line that the renderer echoes
 };

@@ -105,7 +105,7 @@ void show(WindowsConsoleCursor& cursor, CellGrid& grid, const std::string& bytes
   cursor.show(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), grid);
 }
 
-/// A console cursor with the line it shows, as a console holds both.
+/// A console cursor with the line it shows, as the final wait hands it the line.
 struct LineCursor : WindowsConsoleCursor {
   LineInput line{};  ///< the typed line that the cursor echoes
 

@@ -85,8 +85,8 @@ Handler handlerOf(int signal) {
   return action.sa_handler;
 }
 
-/// Reads keys until Enter or the end, reporting each, keeping and echoing characters in the
-/// console's line and erasing on Backspace.
+/// Reads keys until Enter or the end, reporting each, keeping characters in a line as the final
+/// wait does, echoing them, and erasing on Backspace.
 void reportKeysUntilEnter(PosixConsole& console) {
   LineInput line{};
   for (;;) {
