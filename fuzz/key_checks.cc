@@ -500,7 +500,7 @@ class CheckedConsole : public Console {
     return key;
   }
 
-  void echo(const Key& key) override {
+  void echo(const Key& key, LineInput& line) override {
     if (key.kind == KeyKind::character) {
       typedCharacters_.insert(std::string(reinterpret_cast<const char*>(key.bytes), key.length));
       if (key.columns == 0) {
@@ -512,17 +512,17 @@ class CheckedConsole : public Console {
       }
     }
     unsigned char out[TerminalScreenRenderer::kLongestControl];
-    check(out, renderer_.echo(key, out), key.kind != KeyKind::enter);
+    check(out, renderer_.echo(key, line, out), key.kind != KeyKind::enter);
   }
 
-  void eraseEchoed() override {
+  void eraseEchoed(LineInput& line) override {
     if (kept_.empty()) {
       note("an erase with no character kept");
       return;
     }
     kept_.pop_back();
     unsigned char out[TerminalScreenRenderer::kLongestControl];
-    check(out, renderer_.erase(out), true);
+    check(out, renderer_.erase(line, out), true);
   }
 
  private:

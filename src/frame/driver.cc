@@ -3,61 +3,61 @@
 #include "frame/break_key.h"
 #include "frame/frame.h"
 #include "frame/io_status.h"
+#include "platform/line_input.h"
 
 namespace {
 
+/// The result file's name, in the current directory.
 constexpr const char* kResultFileName = "eredmeny.txt";
-
-/// The most characters that the final line input keeps and echoes.
-constexpr int kLongestLine = 126;
 
 }  // namespace
 
 void startProgram(Frame& frame) {
   frame.platform.console->start();
   openScreenSink(frame, frame.screen);
+  // The report begins on a blank screen.
   frame.platform.console->clearScreen();
   createFileSink(frame, frame.resultFile, kResultFileName);
   checkIoStatus(frame);
 }
 
+// The frame's line keeps what is typed, and the console shows the line as
+// the line has it. A character is kept up to the longest line and echoed; one
+// of no columns joins the character kept before it and is echoed with it,
+// and goes unshown after a character that was not kept. Backspace has the
+// console erase the last character kept, with all that joined it, while the
+// line still holds it; then the line lets it go. Enter is echoed and ends
+// the wait, as the keyboard's end does unshown.
 void waitForEnter(Frame& frame) {
   Console& console = *frame.platform.console;
-  int kept = 0;
-  // Whether the last character typed was kept, so that one of no columns may join it.
-  bool lastKept = false;
+  LineInput& line = frame.line;
   for (;;) {
     Key key = console.readKey();
     checkBreakKey(frame);
     switch (key.kind) {
       case KeyKind::character:
-        if (key.columns == 0) {
-          // A combining mark is part of the character before it: shown and
-          // erased with it, and no character of its own.
-          if (lastKept) {
-            console.echo(key);
-          }
-        } else if (kept < kLongestLine) {
-          ++kept;
-          lastKept = true;
-          console.echo(key);
-        } else {
-          lastKept = false;
+        // Kept, or joined to the character kept last: either is echoed.
+        // Past the longest line, or joining one not kept: neither.
+        if (line.type(key)) {
+          console.echo(key, line);
         }
         break;
       case KeyKind::backspace:
-        if (kept > 0) {
-          --kept;
-          console.eraseEchoed();
+        // Erased on the console while the line still holds it.
+        if (line.count() > 0) {
+          console.eraseEchoed(line);
         }
-        lastKept = kept > 0;
+        line.erase();
         break;
       case KeyKind::enter:
-        console.echo(key);
+        // Shown as the end of the line.
+        console.echo(key, line);
         return;
       case KeyKind::endOfInput:
+        // Nothing more to read: the line ends, unshown.
         return;
       case KeyKind::ignored:
+        // No character: the line stays as it is.
         break;
     }
   }

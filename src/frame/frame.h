@@ -13,4 +13,5 @@ struct Frame {
   ReportSink screen;      ///< the console display
   ReportSink resultFile;  ///< "eredmeny.txt"
   InputFile inputFile;    ///< the input text file that a loader reads
+  LineInput line;         ///< what is typed in the final wait, which the console echoes
 };

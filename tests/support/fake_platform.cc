@@ -113,7 +113,7 @@ Key FakeConsole::readKey() {
   return key;
 }
 
-void FakeConsole::echo(const Key& key) {
+void FakeConsole::echo(const Key& key, LineInput& /*line*/) {
   if (key.kind == KeyKind::enter) {
     screen += "\r\n";
   } else {
@@ -121,7 +121,7 @@ void FakeConsole::echo(const Key& key) {
   }
 }
 
-void FakeConsole::eraseEchoed() {
+void FakeConsole::eraseEchoed(LineInput& /*line*/) {
   screen += "\b \b";
 }
 

@@ -4,9 +4,6 @@
 
 namespace {
 
-/// Room for one pass of the program's 128-byte screen buffer, each byte at its longest.
-constexpr std::size_t kPassCapacity = 128 * TerminalScreenRenderer::kLongestByte;
-
 /// The bytes typed on the page's terminal. The terminal never ends: the page
 /// ends the run by starting another one.
 class TypedByteSource : public ByteSource {
@@ -39,14 +36,7 @@ void BrowserConsole::clearScreen() {
 }
 
 void BrowserConsole::show(const unsigned char* bytes, std::size_t count) {
-  unsigned char out[kPassCapacity];
-  std::size_t done = 0;
-  do {
-    std::size_t consumed = 0;
-    std::size_t length = renderer_.render(bytes + done, count - done, out, sizeof out, consumed);
-    pageShowOnTerminal(out, length);
-    done += consumed;
-  } while (done < count);
+  renderer_.renderAll(bytes, count, pageShowOnTerminal);
 }
 
 Key BrowserConsole::readKey() {
@@ -54,14 +44,14 @@ Key BrowserConsole::readKey() {
   return decoder_.next(source);
 }
 
-void BrowserConsole::echo(const Key& key) {
+void BrowserConsole::echo(const Key& key, LineInput& line) {
   unsigned char out[TerminalScreenRenderer::kLongestControl];
-  pageShowOnTerminal(out, renderer_.echo(key, out));
+  pageShowOnTerminal(out, renderer_.echo(key, line, out));
 }
 
-void BrowserConsole::eraseEchoed() {
+void BrowserConsole::eraseEchoed(LineInput& line) {
   unsigned char out[TerminalScreenRenderer::kLongestControl];
-  pageShowOnTerminal(out, renderer_.erase(out));
+  pageShowOnTerminal(out, renderer_.erase(line, out));
 }
 
 bool BrowserConsole::breakPending() {

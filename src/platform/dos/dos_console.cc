@@ -113,7 +113,7 @@ Key DosConsole::readKey() {
   return keyFromBios(key.ax);
 }
 
-void DosConsole::echo(const Key& key) {
+void DosConsole::echo(const Key& key, LineInput& /*line*/) {
   if (key.kind == KeyKind::enter) {
     static constexpr unsigned char kLineEnd[] = {kCarriageReturn, kLineFeed};
     show(kLineEnd, sizeof kLineEnd);
@@ -122,7 +122,7 @@ void DosConsole::echo(const Key& key) {
   }
 }
 
-void DosConsole::eraseEchoed() {
+void DosConsole::eraseEchoed(LineInput& /*line*/) {
   if (cursor_.column > 0) {
     --cursor_.column;
   } else if (row_ > 0) {

@@ -11,10 +11,6 @@ constexpr char kIndex[] =
     "\x1b"
     "D";
 
-/// U+200D ZERO WIDTH JOINER in UTF-8: it joins the characters on both sides
-/// into one, such as the parts of an emoji sequence.
-constexpr unsigned char kZeroWidthJoiner[] = {0xE2, 0x80, 0x8D};
-
 /// Copies `text` (a literal) to `out` and gives its length.
 template <std::size_t size>
 std::size_t put(unsigned char* out, const char (&text)[size]) {
@@ -55,18 +51,16 @@ void TerminalScreenRenderer::resize(int width) {
   cursor_.setUp(width);
   cursor_.column = column < cursor_.width ? column : cursor_.width - 1;
   // Also at the same width: the window may have been narrower in between.
-  redrawDue_ = redrawDue_ || echoedCount_ > 0;
+  // With nothing echoed yet, the next echo finds nothing to show afresh.
+  redrawDue_ = true;
 }
 
-std::size_t TerminalScreenRenderer::redraw(int leaveOut, unsigned char* out) {
+std::size_t TerminalScreenRenderer::redraw(LineInput& line, int count, unsigned char* out) {
   redrawDue_ = false;
-  int count = echoedCount_ - leaveOut;
   std::size_t length = put(out, "\r\n");
   cursor_.column = 0;
-  joinerLast_ = false;
-  for (echoedCount_ = 0; echoedCount_ < count;) {
-    Echoed& echoed = echoed_[echoedCount_++];
-    length += place(echoed, out + length);
+  for (int position = 1; position <= count; ++position) {
+    length += place(line.at(position), out + length);
   }
   return length;
 }
@@ -153,72 +147,64 @@ std::size_t TerminalScreenRenderer::clear(unsigned char* out) {
   return put(out, "\x1b[H\x1b[2J");
 }
 
-std::size_t TerminalScreenRenderer::echo(const Key& key, unsigned char* out) {
+std::size_t TerminalScreenRenderer::echo(const Key& key, LineInput& line, unsigned char* out) {
   if (!terminal_) {
     return 0;
   }
   if (key.kind == KeyKind::enter) {
     cursor_.column = 0;
-    echoedCount_ = 0;
-    joinerLast_ = false;
     redrawDue_ = false;
     return put(out, "\r\n");
   }
-  if (key.kind != KeyKind::character) {
+  if (key.kind != KeyKind::character || line.count() == 0) {
     return 0;
   }
-  std::size_t length = redrawDue_ ? redraw(0, out) : 0;
+  TypedCharacter& last = line.at(line.count());
+  std::size_t length = 0;
   if (key.columns == 0) {
-    return length + join(key, out + length);
+    if (redrawDue_) {
+      // The line as it stood before the character joined.
+      std::uint8_t joined = last.length;
+      last.length = line.lengthBeforeJoin();
+      length = redraw(line, line.count(), out);
+      last.length = joined;
+    }
+    return length + join(key, last, out + length);
   }
-  std::size_t bytes = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
-  Echoed echoed{
-      key.columns == 2, 1, false, false, joinerLast_, static_cast<std::uint8_t>(bytes), {}};
-  std::memcpy(echoed.bytes, key.bytes, bytes);
-  joinerLast_ = false;
-  length += place(echoed, out + length);
-  if (echoedCount_ < kMostEchoed) {
-    echoed_[echoedCount_++] = echoed;
+  if (redrawDue_ && line.count() > 1) {
+    length = redraw(line, line.count() - 1, out);
+    // Shown afresh, the characters before it are no sequence it is part of.
+    last.followsJoiner = false;
   }
-  return length;
+  redrawDue_ = false;
+  return length + place(last, out + length);
 }
 
-std::size_t TerminalScreenRenderer::place(Echoed& echoed, unsigned char* out) {
-  int columns = echoed.wide && cursor_.width >= 2 ? 2 : 1;
+std::size_t TerminalScreenRenderer::place(TypedCharacter& typed, unsigned char* out) {
+  int columns = typed.wide && cursor_.width >= 2 ? 2 : 1;
   std::size_t length = 0;
-  echoed.columns = static_cast<std::uint8_t>(columns);
-  echoed.movedOn = false;
+  typed.columns = static_cast<std::uint8_t>(columns);
+  typed.movedOn = false;
   if (columns == 2 && cursor_.column == cursor_.width - 1) {
     // The terminal would leave the last cell empty and show the character on
     // the next row; the cursor is taken there first, so that both agree.
     length = put(out, "\r\n");
     cursor_.column = 0;
-    echoed.movedOn = true;
+    typed.movedOn = true;
   }
-  std::memcpy(out + length, echoed.bytes, echoed.length);
-  length += echoed.length;
+  std::memcpy(out + length, typed.bytes, typed.length);
+  length += typed.length;
   std::size_t wrap = advance(out + length, columns);
-  echoed.filledRow = wrap != 0;
+  typed.filledRow = wrap != 0;
   return length + wrap;
 }
 
-std::size_t TerminalScreenRenderer::join(const Key& key, unsigned char* out) {
-  if (echoedCount_ == 0) {
-    return 0;  // nothing to join
-  }
+std::size_t TerminalScreenRenderer::join(const Key& key, const TypedCharacter& last,
+                                         unsigned char* out) const {
   std::size_t bytes = key.length <= sizeof key.bytes ? key.length : sizeof key.bytes;
-  joinerLast_ = bytes == sizeof kZeroWidthJoiner &&
-                std::memcmp(key.bytes, kZeroWidthJoiner, sizeof kZeroWidthJoiner) == 0;
-  // The character's bytes are known from its echo until it is erased; more
-  // marks on one character than any script uses are shown, but not kept.
-  Echoed& last = echoed_[echoedCount_ - 1];
-  bool clusterKnown = last.length != 0 && last.length + bytes <= kClusterCapacity;
-  if (clusterKnown) {
-    std::memcpy(last.bytes + last.length, key.bytes, bytes);
-    last.length = static_cast<std::uint8_t>(last.length + bytes);
-  } else {
-    last.length = 0;
-  }
+  // The character's bytes are known from its echo until it is erased, unless
+  // more joined it than the line keeps.
+  bool clusterKnown = last.length != 0;
   if (!last.filledRow) {
     // Right after its character, which the terminal joins it to.
     std::memcpy(out, key.bytes, bytes);
@@ -238,17 +224,15 @@ std::size_t TerminalScreenRenderer::join(const Key& key, unsigned char* out) {
   return length;
 }
 
-std::size_t TerminalScreenRenderer::erase(unsigned char* out) {
-  if (!terminal_) {
+std::size_t TerminalScreenRenderer::erase(LineInput& line, unsigned char* out) {
+  if (!terminal_ || line.count() == 0) {
     return 0;
   }
-  if (redrawDue_ && echoedCount_ > 0) {
-    return redraw(1, out);  // shown afresh without it
+  if (redrawDue_) {
+    return redraw(line, line.count() - 1, out);  // shown afresh without it
   }
-  Echoed last =
-      echoedCount_ > 0 ? echoed_[--echoedCount_] : Echoed{false, 1, false, false, false, 0, {}};
   // What joined the character goes with it.
-  joinerLast_ = false;
+  const TypedCharacter& last = line.at(line.count());
   int columns = last.columns;
   std::size_t length = 0;
   if (cursor_.column >= columns && last.followsJoiner) {

@@ -20,13 +20,10 @@ class TerminalScreenRenderer {
   /// The most bytes that one byte of a pass becomes: a three-byte character
   /// in the rightmost column, then the CR LF that moves to the next row.
   static constexpr std::size_t kLongestByte = 5;
-  /// More characters than the final wait keeps; erasing needs the kept ones.
-  static constexpr int kMostEchoed = 128;
-  /// Room for one echoed character and those of no columns that joined it.
-  static constexpr int kClusterCapacity = 16;
   /// The most bytes of `clear`, `echo` or `erase`: with the typed line shown
-  /// afresh after a resize, every echoed character and a row's end after each.
-  static constexpr std::size_t kLongestControl = 32 + kMostEchoed * (kClusterCapacity + 4);
+  /// afresh after a resize, every kept character and a row's end after each.
+  static constexpr std::size_t kLongestControl =
+      32 + LineInput::kLongestLine * (TypedCharacter::kClusterCapacity + 4);
 
   /// A renderer for standard output in UTF-8, until it is set up.
   constexpr TerminalScreenRenderer() = default;
@@ -54,18 +51,40 @@ class TerminalScreenRenderer {
   std::size_t render(const unsigned char* bytes, std::size_t count, unsigned char* out,
                      std::size_t capacity, std::size_t& consumed);
 
+  /// Room for one pass of the program's 128-byte screen buffer, each byte at its longest.
+  static constexpr std::size_t kPassCapacity = 128 * kLongestByte;
+
+  /// Renders all of `bytes[0, count)`, a pass at a time into a buffer of its
+  /// own, and hands each pass's bytes to `write(out, length)`, the console's
+  /// way of showing them. A template inlined into its caller: the console's
+  /// write is called directly, and the loop costs what one written out in the
+  /// console does (called apart, it costs the run 0.5% more instructions).
+  template <typename Write>
+  [[gnu::always_inline]] void renderAll(const unsigned char* bytes, std::size_t count,
+                                        Write write) {
+    unsigned char out[kPassCapacity];
+    std::size_t done = 0;
+    do {
+      std::size_t consumed = 0;
+      std::size_t length = render(bytes + done, count - done, out, sizeof out, consumed);
+      write(out, length);
+      done += consumed;
+    } while (done < count);
+  }
+
   /// The bytes that blank the terminal and home its cursor; none on standard output.
   std::size_t clear(unsigned char* out);
 
-  /// The bytes that show a typed key at the cursor: a character as it came
+  /// The bytes that show a typed key at the cursor, once `line` took it: the
+  /// character `line` kept last, or one that joined it. A character as it came
   /// from the keyboard, taking its one or two columns (a wide one that does
   /// not fit in the row begins the next); Enter as CR LF; none on standard output.
   /// A character of no columns (a combining mark, a zero-width joiner) joins
   /// the character echoed last and is shown with it, also when that one
-  /// filled its row; with none echoed before it, it shows nothing.
-  std::size_t echo(const Key& key, unsigned char* out);
+  /// filled its row. Notes in `line` where the character went.
+  std::size_t echo(const Key& key, LineInput& line, unsigned char* out);
 
-  /// The bytes that erase the character echoed last, whole, with the
+  /// The bytes that erase the character `line` kept last, before it lets it go, whole, with the
   /// characters of no columns that joined it, and put the cursor back where
   /// it stood before that character was echoed, also when the character had
   /// wrapped the cursor onto the next row; none on standard output.
@@ -76,7 +95,7 @@ class TerminalScreenRenderer {
   /// cannot be known. It is erased part by part at the columns where its
   /// parts would stand, by the column's number and not by moving back, so
   /// that erasing never reaches what was typed before the sequence.
-  std::size_t erase(unsigned char* out);
+  std::size_t erase(LineInput& line, unsigned char* out);
 
   /// The cursor's column, 0 being the leftmost.
   int column() const { return cursor_.column; }
@@ -91,34 +110,20 @@ class TerminalScreenRenderer {
   /// Moves the cursor `columns` columns on after a character; wraps past the edge.
   std::size_t advance(unsigned char* out, int columns = 1);
 
-  /// Shows a character of no columns with the character echoed last.
-  std::size_t join(const Key& key, unsigned char* out);
+  /// Shows a character of no columns with the character `line` kept last.
+  std::size_t join(const Key& key, const TypedCharacter& last, unsigned char* out) const;
 
-  /// One echoed character, as much as erasing it and showing it again need.
-  struct Echoed {
-    bool wide;             ///< a character of two columns, where the row has room for two
-    std::uint8_t columns;  ///< the columns it takes
-    bool movedOn;          ///< it did not fit in its row, and the echo began the next one first
-    bool filledRow;        ///< it took the last column, and the cursor went on to the next row
-    bool followsJoiner;    ///< it follows a zero-width joiner: a part of a sequence
-    /// Bytes of `bytes` in use; 0 once more joined it than there is room for: it takes no more.
-    std::uint8_t length;
-    unsigned char bytes[kClusterCapacity];  ///< the character and those that joined it
-  };
+  /// Shows `typed` at the cursor, taking its columns, and notes where it went.
+  std::size_t place(TypedCharacter& typed, unsigned char* out);
 
-  /// Shows `echoed` at the cursor, taking its columns, and notes where it went.
-  std::size_t place(Echoed& echoed, unsigned char* out);
-
-  /// After a resize: the characters echoed so far, shown afresh from the start
-  /// of the next row, all but the last `leaveOut` of them, which are forgotten.
-  std::size_t redraw(int leaveOut, unsigned char* out);
+  /// After a resize: the first `count` characters of `line`, shown afresh
+  /// from the start of the next row. Rare, so kept out of line: the echo and
+  /// the erase each carried a copy of it, 500 bytes of the page's program.
+  [[gnu::cold]] std::size_t redraw(LineInput& line, int count, unsigned char* out);
 
   const DisplayTable* table_ = nullptr;  ///< null until set up: UTF-8
   bool terminal_ = false;                ///< whether the cursor is followed
   bool bytesThemselves_ = false;         ///< standard output in code page 852: no translation
   DisplayCursor cursor_;                 ///< the cursor's column, in a row of the terminal's width
-  Echoed echoed_[kMostEchoed] = {};      ///< the characters echoed since the last Enter
-  int echoedCount_ = 0;                  ///< entries of `echoed_` in use
-  bool joinerLast_ = false;              ///< a zero-width joiner joined the character echoed last
   bool redrawDue_ = false;               ///< the width changed since characters were echoed
 };

@@ -11,6 +11,11 @@
 
 namespace {
 
+/// A renderer with the line it shows, as the final wait hands it the line.
+struct LineRenderer : TerminalScreenRenderer {
+  LineInput line{};  ///< the typed line that the renderer echoes
+};
+
 constexpr int kRows = 6;
 
 /// What the terminal was sent that the screen must not rely on: bytes and sequences it does not
@@ -19,29 +24,36 @@ std::string unexpected(const TerminalEmulator& terminal) {
   return terminal.unknown() + terminal.ambiguous();
 }
 
+/// The bytes that show `bytes` on the terminal, as a console's pass gives them.
 std::string render(TerminalScreenRenderer& renderer, const std::string& bytes) {
   std::string out;
-  unsigned char buffer[128 * TerminalScreenRenderer::kLongestByte];
-  std::size_t done = 0;
-  do {
-    std::size_t consumed = 0;
-    std::size_t length =
-        renderer.render(reinterpret_cast<const unsigned char*>(bytes.data()) + done,
-                        bytes.size() - done, buffer, sizeof buffer, consumed);
-    out.append(reinterpret_cast<const char*>(buffer), length);
-    done += consumed;
-  } while (done < bytes.size());
+  renderer.renderAll(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                     [&out](const unsigned char* shown, std::size_t length) {
+                       out.append(reinterpret_cast<const char*>(shown), length);
+                     });
   return out;
 }
 
-std::string echo(TerminalScreenRenderer& renderer, const Key& key) {
+/// Types `key` into the renderer's line, as the final wait does, and gives its echo.
+std::string echo(LineRenderer& renderer, const Key& key) {
+  if (key.kind == KeyKind::character && !renderer.line.type(key)) {
+    return "";  // neither kept nor joined: not shown
+  }
   unsigned char buffer[TerminalScreenRenderer::kLongestControl];
-  return {reinterpret_cast<const char*>(buffer), renderer.echo(key, buffer)};
+  std::string shown(reinterpret_cast<const char*>(buffer),
+                    renderer.echo(key, renderer.line, buffer));
+  if (key.kind == KeyKind::enter) {
+    renderer.line.clear();
+  }
+  return shown;
 }
 
-std::string erase(TerminalScreenRenderer& renderer) {
+/// Backspace, as the final wait takes it: the erase of the last kept character.
+std::string erase(LineRenderer& renderer) {
   unsigned char buffer[TerminalScreenRenderer::kLongestControl];
-  return {reinterpret_cast<const char*>(buffer), renderer.erase(buffer)};
+  std::string shown(reinterpret_cast<const char*>(buffer), renderer.erase(renderer.line, buffer));
+  renderer.line.erase();
+  return shown;
 }
 
 std::string clear(TerminalScreenRenderer& renderer) {
@@ -49,14 +61,14 @@ std::string clear(TerminalScreenRenderer& renderer) {
   return {reinterpret_cast<const char*>(buffer), renderer.clear(buffer)};
 }
 
-TerminalScreenRenderer terminalRenderer(int width) {
-  TerminalScreenRenderer renderer;
+LineRenderer terminalRenderer(int width) {
+  LineRenderer renderer;
   renderer.setUp(displayTableOf(CharacterSet::utf8), true, width);
   return renderer;
 }
 
-TerminalScreenRenderer standardOutputRenderer() {
-  TerminalScreenRenderer renderer;
+LineRenderer standardOutputRenderer() {
+  LineRenderer renderer;
   renderer.setUp(displayTableOf(CharacterSet::utf8), false, 80);
   return renderer;
 }
@@ -79,7 +91,7 @@ TEST(TerminalScreenRendererOnTerminal, AnyPassesLeaveTheTerminalAsThePcWouldBe) 
   std::mt19937 random(852);
   for (int width : {1, 2, 5, 80}) {
     for (bool crlfForNewline : {true, false}) {
-      TerminalScreenRenderer renderer = terminalRenderer(width);
+      LineRenderer renderer = terminalRenderer(width);
       TerminalEmulator terminal(width, kRows, crlfForNewline);
       PcDisplay pc(width, kRows);
       for (int pass = 0; pass < 300; ++pass) {
@@ -118,22 +130,22 @@ TEST(TerminalScreenRendererOnTerminal, WritesTheMovesThatKeepThePcsRules) {
       {"\x1b[J", "←[J"},
   };
   for (const Case& c : cases) {
-    TerminalScreenRenderer renderer = terminalRenderer(4);
+    LineRenderer renderer = terminalRenderer(4);
     EXPECT_EQ(render(renderer, c.input), c.expected) << c.input;
   }
-  TerminalScreenRenderer renderer = terminalRenderer(4);
+  LineRenderer renderer = terminalRenderer(4);
   EXPECT_EQ(render(renderer, std::string("\0\x7f\x82", 3)), " ⌂é");
 }
 
 TEST(TerminalScreenRendererOnTerminal, ClearsAndHomesTheCursor) {
-  TerminalScreenRenderer renderer = terminalRenderer(80);
+  LineRenderer renderer = terminalRenderer(80);
   render(renderer, "abc");
   EXPECT_EQ(clear(renderer), "\x1b[H\x1b[2J");
   EXPECT_EQ(renderer.column(), 0);
 }
 
 TEST(TerminalScreenRendererOnTerminal, ShowsThePassInTheTerminalsCharacterSet) {
-  TerminalScreenRenderer renderer;
+  LineRenderer renderer;
   renderer.setUp(displayTableOf(CharacterSet::latin2), true, 80);
   EXPECT_EQ(render(renderer, "\x82\xa0\xb0\x1b"), "\xe9\xe1??");
   EXPECT_EQ(renderer.column(), 4);
@@ -141,9 +153,9 @@ TEST(TerminalScreenRendererOnTerminal, ShowsThePassInTheTerminalsCharacterSet) {
 
 TEST(TerminalScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
   // 128 three-byte characters, each in the rightmost column of a 1-column screen.
-  TerminalScreenRenderer renderer = terminalRenderer(1);
+  LineRenderer renderer = terminalRenderer(1);
   std::string pass(128, '\xb0');
-  unsigned char buffer[128 * TerminalScreenRenderer::kLongestByte];
+  unsigned char buffer[TerminalScreenRenderer::kPassCapacity];
   std::size_t consumed = 0;
   std::size_t length = renderer.render(reinterpret_cast<const unsigned char*>(pass.data()),
                                        pass.size(), buffer, sizeof buffer, consumed);
@@ -151,8 +163,8 @@ TEST(TerminalScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
   EXPECT_EQ(length, 128u * 5);
 
   // With less room it renders what fits and goes on from there on the next call.
-  TerminalScreenRenderer piecewise = terminalRenderer(3);
-  TerminalScreenRenderer whole = terminalRenderer(3);
+  LineRenderer piecewise = terminalRenderer(3);
+  LineRenderer whole = terminalRenderer(3);
   std::string text = "\xb0\xb0x\nab\xb0\r\n\xb0";
   std::string expected = render(whole, text);
   std::string got;
@@ -171,7 +183,7 @@ TEST(TerminalScreenRendererOnTerminal, PassOfTheLongestBytesFitsTheRoomGiven) {
 }
 
 TEST(TerminalScreenRendererOnTerminal, EchoAndEraseKeepTheCursorOnTheRightCell) {
-  TerminalScreenRenderer renderer = terminalRenderer(4);
+  LineRenderer renderer = terminalRenderer(4);
   TerminalEmulator terminal(4, kRows, true);
   terminal.feed(render(renderer, "ab"));
   terminal.feed(echo(renderer, characterKey("c")));
@@ -213,7 +225,7 @@ TEST(TerminalScreenRendererOnTerminal, EchoAndEraseKeepTheCursorOnTheRightCell) 
 
 TEST(TerminalScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
   const std::string wide = "\xe6\x97\xa5";  // 日, two columns
-  TerminalScreenRenderer renderer = terminalRenderer(5);
+  LineRenderer renderer = terminalRenderer(5);
   TerminalEmulator terminal(5, kRows, true);
   terminal.feed(echo(renderer, characterKey("a")));
   terminal.feed(echo(renderer, characterKey(wide, 2)));
@@ -260,7 +272,7 @@ TEST(TerminalScreenRendererOnTerminal, WideCharactersAreEchoedAndErasedWhole) {
 // After a resize the new width holds for all that follows: the wrap, the empty row after a line
 // as wide as the screen, and the echo's wrap. A cursor past the new edge stands in the last column.
 TEST(TerminalScreenRendererOnTerminal, AResizeTakesTheNewWidthForAllThatFollows) {
-  TerminalScreenRenderer renderer = terminalRenderer(8);
+  LineRenderer renderer = terminalRenderer(8);
   EXPECT_EQ(render(renderer, "abcd\r\nabcdef"), "abcd\r\nabcdef");
   renderer.resize(4);
   EXPECT_EQ(renderer.column(), 3);
@@ -284,7 +296,7 @@ TEST(TerminalScreenRendererOnTerminal, AResizeTakesTheNewWidthForAllThatFollows)
 TEST(TerminalScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
   for (bool rewrap : {true, false}) {
     SCOPED_TRACE(rewrap ? "rewrapping" : "cutting");
-    TerminalScreenRenderer renderer = terminalRenderer(10);
+    LineRenderer renderer = terminalRenderer(10);
     TerminalEmulator terminal(10, 12, true);
     for (char c : std::string("abcdefghijklm")) {
       terminal.feed(echo(renderer, characterKey(std::string(1, c))));
@@ -312,7 +324,7 @@ TEST(TerminalScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
   }
   // A wide character is laid out anew too. A resize back to the same width shows the line afresh
   // as well: a terminal that cuts its rows keeps its cursor where a narrower window put it.
-  TerminalScreenRenderer renderer = terminalRenderer(5);
+  LineRenderer renderer = terminalRenderer(5);
   echo(renderer, characterKey("a"));
   echo(renderer, characterKey("\xe6\x97\xa5", 2));
   renderer.resize(5);
@@ -330,7 +342,7 @@ TEST(TerminalScreenRendererOnTerminal, AfterAResizeTheTypedLineIsShownAfresh) {
 TEST(TerminalScreenRendererOnTerminal, CharactersOfNoColumnsJoinTheCharacterBefore) {
   const std::string acute = "\xcc\x81";  // a combining acute accent
   const std::string wide = "\xe6\x97\xa5";
-  TerminalScreenRenderer renderer = terminalRenderer(4);
+  LineRenderer renderer = terminalRenderer(4);
   EXPECT_EQ(echo(renderer, characterKey(acute, 0)), "") << "nothing to join";
   EXPECT_EQ(echo(renderer, characterKey("e")), "e");
   EXPECT_EQ(echo(renderer, characterKey(acute, 0)), acute);
@@ -349,13 +361,13 @@ TEST(TerminalScreenRendererOnTerminal, CharactersOfNoColumnsJoinTheCharacterBefo
   EXPECT_EQ(renderer.column(), 3);
 
   // A wide one that fills the row, in its two cells.
-  TerminalScreenRenderer wider = terminalRenderer(4);
+  LineRenderer wider = terminalRenderer(4);
   render(wider, "ab");
   EXPECT_EQ(echo(wider, characterKey(wide, 2)), wide + "\r\n");
   EXPECT_EQ(echo(wider, characterKey(acute, 0)), "\x1b[A\x1b[3G" + wide + acute + "\r\n");
 
   // After an erase, a mark joins the character now last, right after it.
-  TerminalScreenRenderer erased = terminalRenderer(10);
+  LineRenderer erased = terminalRenderer(10);
   echo(erased, characterKey("a"));
   echo(erased, characterKey("b"));
   erase(erased);
@@ -373,7 +385,7 @@ TEST(TerminalScreenRendererOnTerminal, PartsOfAJoinedSequenceAreErasedByTheirCol
   const std::string man = "\xf0\x9f\x91\xa8";
   const std::string woman = "\xf0\x9f\x91\xa9";
   const std::string girl = "\xf0\x9f\x91\xa7";
-  TerminalScreenRenderer renderer = terminalRenderer(20);
+  LineRenderer renderer = terminalRenderer(20);
   std::string shown;
   for (const Key& key : {characterKey("a"), characterKey(man, 2), characterKey(joiner, 0),
                          characterKey(woman, 2), characterKey(joiner, 0), characterKey(girl, 2)}) {
@@ -389,7 +401,7 @@ TEST(TerminalScreenRendererOnTerminal, PartsOfAJoinedSequenceAreErasedByTheirCol
 }
 
 TEST(TerminalScreenRendererOnStandardOutput, TranslatesCharactersAndPassesTheMovesAsTheyAre) {
-  TerminalScreenRenderer renderer = standardOutputRenderer();
+  LineRenderer renderer = standardOutputRenderer();
   EXPECT_EQ(render(renderer, std::string("\x82\x1b\0\x7f\b\r\n\a", 8)), "é← ⌂\b\r\n\a");
   // No wrapping: a line longer than any screen stays one line.
   std::string longLine(200, 'a');
@@ -397,7 +409,7 @@ TEST(TerminalScreenRendererOnStandardOutput, TranslatesCharactersAndPassesTheMov
 }
 
 TEST(TerminalScreenRendererOnStandardOutput, WritesNoCursorControl) {
-  TerminalScreenRenderer renderer = standardOutputRenderer();
+  LineRenderer renderer = standardOutputRenderer();
   EXPECT_EQ(clear(renderer), "");
   EXPECT_EQ(echo(renderer, characterKey("x")), "");
   EXPECT_EQ(echo(renderer, Key{KeyKind::enter, 0, {0, 0, 0, 0}}), "");
@@ -412,13 +424,13 @@ TEST(TerminalScreenRendererOnStandardOutput, CodePage852WritesEveryByteAsItself)
   for (int byte = 0; byte < 256; ++byte) {
     every += static_cast<char>(byte);
   }
-  TerminalScreenRenderer codePage852;
+  LineRenderer codePage852;
   codePage852.setUp(displayTableOf(CharacterSet::codePage852), false, 80);
   EXPECT_EQ(render(codePage852, every), every);
-  TerminalScreenRenderer latin2;
+  LineRenderer latin2;
   latin2.setUp(displayTableOf(CharacterSet::latin2), false, 80);
   EXPECT_EQ(render(latin2, "a\tb\x82\xc4"), "a?b\xe9?");
-  TerminalScreenRenderer onTerminal;
+  LineRenderer onTerminal;
   onTerminal.setUp(displayTableOf(CharacterSet::codePage852), true, 80);
   EXPECT_EQ(render(onTerminal, "a\tb\x82\x1b"), "a?b\x82?");
 }

@@ -11,7 +11,6 @@ void WindowsConsoleCursor::setUp(int width, int height, int column, int row) {
   consoleRow_ = row_;
   runLength_ = 0;
   runCells_ = 0;
-  echoedCount_ = 0;
 }
 
 void WindowsConsoleCursor::show(const unsigned char* bytes, std::size_t count,
@@ -43,9 +42,9 @@ void WindowsConsoleCursor::show(const unsigned char* bytes, std::size_t count,
   settle(cells);
 }
 
-void WindowsConsoleCursor::echo(const char16_t* units, std::size_t count, int columns,
+void WindowsConsoleCursor::echo(const char16_t* units, std::size_t count, TypedCharacter& typed,
                                 ConsoleCells& cells) {
-  int taken = columns == 2 && display_.width >= 2 ? 2 : 1;
+  int taken = typed.wide && display_.width >= 2 ? 2 : 1;
   bool movedOn = false;
   if (taken == 2 && display_.column == display_.width - 1) {
     // Its second cell would be past the row's end: it begins the next row,
@@ -55,6 +54,7 @@ void WindowsConsoleCursor::echo(const char16_t* units, std::size_t count, int co
     down(cells);
     movedOn = true;
   }
+  int row = row_;
   put(units, count, taken, cells);
   if (taken == 2) {
     // Where a wide character leaves the console's cursor differs between
@@ -63,9 +63,21 @@ void WindowsConsoleCursor::echo(const char16_t* units, std::size_t count, int co
     consoleKnown_ = false;
   }
   settle(cells);
-  if (echoedCount_ < kMostEchoed) {
-    echoed_[echoedCount_++] = {static_cast<std::uint8_t>(taken), movedOn};
+  typed.columns = static_cast<std::uint8_t>(taken);
+  typed.movedOn = movedOn;
+  typed.filledRow = row_ != row || display_.column == 0;
+}
+
+void WindowsConsoleCursor::join(const char16_t* units, std::size_t count, TypedCharacter& typed,
+                                ConsoleCells& cells) {
+  if (typed.filledRow || typed.columns >= display_.width || typed.columns == 0xFF) {
+    return;
   }
+  int row = row_;
+  put(units, count, 1, cells);
+  settle(cells);
+  typed.columns = static_cast<std::uint8_t>(typed.columns + 1);
+  typed.filledRow = row_ != row || display_.column == 0;
 }
 
 void WindowsConsoleCursor::newLine(ConsoleCells& cells) {
@@ -73,13 +85,11 @@ void WindowsConsoleCursor::newLine(ConsoleCells& cells) {
   display_.column = 0;
   down(cells);
   settle(cells);
-  echoedCount_ = 0;
 }
 
-void WindowsConsoleCursor::erase(ConsoleCells& cells) {
+void WindowsConsoleCursor::erase(const TypedCharacter& typed, ConsoleCells& cells) {
   flush(cells);
-  Echoed last = echoedCount_ > 0 ? echoed_[--echoedCount_] : Echoed{1, false};
-  int columns = last.columns;
+  int columns = typed.columns;
   if (display_.column >= columns) {
     display_.column -= columns;
   } else if (row_ > 0) {
@@ -90,11 +100,15 @@ void WindowsConsoleCursor::erase(ConsoleCells& cells) {
     return;
   }
   place(cells);
-  static constexpr char16_t kBlanks[] = {u' ', u' '};
-  cells.write(kBlanks, static_cast<std::size_t>(columns));
+  static constexpr char16_t kBlanks[] = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
+  for (int left = columns; left > 0;) {
+    int blanks = left < 8 ? left : 8;
+    cells.write(kBlanks, static_cast<std::size_t>(blanks));
+    left -= blanks;
+  }
   consoleKnown_ = display_.column + columns < display_.width;
   consoleColumn_ = display_.column + columns;
-  if (last.movedOn && row_ > 0) {
+  if (typed.movedOn && row_ > 0) {
     // Back to the end of the row above, where the cursor stood before the echo.
     --row_;
     display_.column = display_.width - 1;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/line_input.h"
 #include "platform/pc_console/display_cursor.h"
 
 /// The requests that a console screen buffer takes, in its own terms:
@@ -46,18 +47,25 @@ class WindowsConsoleCursor {
   /// Shows `count` code page 852 bytes at the cursor.
   void show(const unsigned char* bytes, std::size_t count, ConsoleCells& cells);
 
-  /// Shows one typed character, one or two UTF-16 units, at the cursor in
-  /// its `columns` cells (2 for a wide one, 1 for any other). A wide
-  /// character that does not fit in the row begins the next one, whole.
-  void echo(const char16_t* units, std::size_t count, int columns, ConsoleCells& cells);
+  /// Shows the kept character `typed`, one or two UTF-16 units, at the cursor
+  /// in its cells (2 for a wide one, 1 for any other), and notes them in
+  /// `typed`. A wide character that does not fit in the row begins the next
+  /// one, whole.
+  void echo(const char16_t* units, std::size_t count, TypedCharacter& typed, ConsoleCells& cells);
+
+  /// Shows a character of no columns that joined `typed`, the character
+  /// echoed last, in a cell of its own after it, which the console's cells
+  /// cannot join; it becomes one of `typed`'s cells. Where `typed` took its
+  /// row to the end, it is not shown.
+  void join(const char16_t* units, std::size_t count, TypedCharacter& typed, ConsoleCells& cells);
 
   /// Moves to the start of the next row, as the echo of Enter's CR LF.
   void newLine(ConsoleCells& cells);
 
-  /// Blanks the character echoed last, whole, and puts the cursor where it
-  /// stood before that character was echoed, also when the character had
-  /// moved the cursor on to the next row, or began that row itself.
-  void erase(ConsoleCells& cells);
+  /// Blanks `typed`, the character echoed last, whole, and puts the cursor
+  /// where it stood before that character was echoed, also when the
+  /// character had moved the cursor on to the next row, or began that row itself.
+  void erase(const TypedCharacter& typed, ConsoleCells& cells);
 
   /// The cursor's cell, from 0.
   int column() const { return display_.column; }
@@ -66,14 +74,6 @@ class WindowsConsoleCursor {
  private:
   /// Characters that go to the console in one request at most.
   static constexpr std::size_t kRunCapacity = 128;
-
-  /// One echoed character, as much as erasing it needs.
-  struct Echoed {
-    std::uint8_t columns;  ///< the cells it takes
-    bool movedOn;          ///< it did not fit in its row, and began the next one
-  };
-  /// More than the final wait keeps; erasing needs the kept ones.
-  static constexpr int kMostEchoed = 128;
 
   /// Adds a character of `columns` cells to the run; on past the rightmost column.
   void put(const char16_t* units, std::size_t count, int columns, ConsoleCells& cells);
@@ -96,6 +96,4 @@ class WindowsConsoleCursor {
   std::size_t runLength_ = 0;        ///< units of `run_` in use
   int runColumn_ = 0;                ///< the column of the run's first character
   int runCells_ = 0;                 ///< the cells that the run fills
-  Echoed echoed_[kMostEchoed] = {};  ///< the characters echoed since the last new line
-  int echoedCount_ = 0;              ///< entries of `echoed_` in use
 };

@@ -105,9 +105,42 @@ void show(WindowsConsoleCursor& cursor, CellGrid& grid, const std::string& bytes
   cursor.show(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), grid);
 }
 
-void echo(WindowsConsoleCursor& cursor, CellGrid& grid, const std::u16string& character,
-          int columns = 1) {
-  cursor.echo(character.data(), character.size(), columns, grid);
+/// A console cursor with the line it shows, as the final wait hands it the line.
+struct LineCursor : WindowsConsoleCursor {
+  LineInput line{};  ///< the typed line that the cursor echoes
+
+  /// Backspace, as the final wait takes it.
+  void erase(ConsoleCells& cells) {
+    if (line.count() > 0) {
+      WindowsConsoleCursor::erase(line.at(line.count()), cells);
+    }
+    line.erase();
+  }
+
+  /// Enter, which ends the line.
+  void newLine(ConsoleCells& cells) {
+    WindowsConsoleCursor::newLine(cells);
+    line.clear();
+  }
+};
+
+/// Types `character` into the cursor's line, as the final wait does, and echoes it.
+void echo(LineCursor& cursor, CellGrid& grid, const std::u16string& character, int columns = 1) {
+  Key key = keyOf(KeyKind::character);
+  for (char16_t unit : character) {
+    key.bytes[key.length++] = static_cast<unsigned char>(unit & 0xFF);
+    key.bytes[key.length++] = static_cast<unsigned char>(unit >> 8);
+  }
+  key.columns = static_cast<std::uint8_t>(columns);
+  if (!cursor.line.type(key)) {
+    return;
+  }
+  TypedCharacter& last = cursor.line.at(cursor.line.count());
+  if (columns == 0) {
+    cursor.join(character.data(), character.size(), last, grid);
+  } else {
+    cursor.echo(character.data(), character.size(), last, grid);
+  }
 }
 
 /// The grid's cursor is where the model says, and on the cell the PC's would be on.
@@ -131,7 +164,7 @@ TEST(WindowsConsoleCursor, AnyPassesLeaveTheConsoleAsThePcWouldBe) {
   std::mt19937 random(852);
   constexpr int kHeight = 6;
   for (int width : {1, 2, 5, 80}) {
-    WindowsConsoleCursor cursor;
+    LineCursor cursor;
     cursor.setUp(width, kHeight, 0, 0);
     CellGrid grid(width, kHeight);
     PcDisplay pc(width, kHeight);
@@ -171,7 +204,7 @@ TEST(WindowsConsoleCursor, ShowsThePcsRulesOnTheConsole) {
       {std::string("\0x", 2), u" x  ", u"    ", 2, 0},
   };
   for (const Case& c : cases) {
-    WindowsConsoleCursor cursor;
+    LineCursor cursor;
     cursor.setUp(4, 6, 0, 0);
     CellGrid grid(4, 6);
     show(cursor, grid, c.input);
@@ -183,7 +216,7 @@ TEST(WindowsConsoleCursor, ShowsThePcsRulesOnTheConsole) {
 }
 
 TEST(WindowsConsoleCursor, BellBeepsWithoutShowingOrMoving) {
-  WindowsConsoleCursor cursor;
+  LineCursor cursor;
   cursor.setUp(4, 6, 0, 0);
   CellGrid grid(4, 6);
   show(cursor, grid, "ab\acd\a");
@@ -193,7 +226,7 @@ TEST(WindowsConsoleCursor, BellBeepsWithoutShowingOrMoving) {
 }
 
 TEST(WindowsConsoleCursor, BottomRowScrollsTheBufferUp) {
-  WindowsConsoleCursor cursor;
+  LineCursor cursor;
   cursor.setUp(3, 3, 0, 0);
   CellGrid grid(3, 3);
   show(cursor, grid, "a\r\nb\r\nc\r\nd");
@@ -206,7 +239,7 @@ TEST(WindowsConsoleCursor, BottomRowScrollsTheBufferUp) {
 }
 
 TEST(WindowsConsoleCursor, StartsFromTheCursorTheConsoleHas) {
-  WindowsConsoleCursor cursor;
+  LineCursor cursor;
   cursor.setUp(10, 4, 3, 2);
   CellGrid grid(10, 4);
   grid.moveCursor(3, 2);
@@ -216,7 +249,7 @@ TEST(WindowsConsoleCursor, StartsFromTheCursorTheConsoleHas) {
 }
 
 TEST(WindowsConsoleCursor, WritesTheCharactersOfALineInOneRequest) {
-  WindowsConsoleCursor cursor;
+  LineCursor cursor;
   cursor.setUp(80, 25, 0, 0);
   CellGrid grid(80, 25);
   show(cursor, grid, "3. feladat\r\nGlicin 75\r\nAlanin 89\r\n");
@@ -226,7 +259,7 @@ TEST(WindowsConsoleCursor, WritesTheCharactersOfALineInOneRequest) {
 }
 
 TEST(WindowsConsoleCursor, EchoAndEraseKeepTheCursorOnTheRightCell) {
-  WindowsConsoleCursor cursor;
+  LineCursor cursor;
   cursor.setUp(4, 6, 0, 0);
   CellGrid grid(4, 6);
   show(cursor, grid, "ab");
@@ -260,7 +293,7 @@ TEST(WindowsConsoleCursor, EchoAndEraseKeepTheCursorOnTheRightCell) {
 }
 
 TEST(WindowsConsoleCursor, EchoOnTheBottomRowScrollsAndEraseFollowsTheCharacterUp) {
-  WindowsConsoleCursor cursor;
+  LineCursor cursor;
   cursor.setUp(2, 2, 0, 1);
   CellGrid grid(2, 2);
   grid.moveCursor(0, 1);
@@ -299,7 +332,7 @@ TEST(WindowsConsoleCursor, WideCharactersTakeTwoCellsAndAreNeverSplit) {
       {"in the last column: the next row, whole", 4, "abc", emoji, {u"abc ", wide + u"  "}, 2, 1},
   };
   for (const Case& c : cases) {
-    WindowsConsoleCursor cursor;
+    LineCursor cursor;
     cursor.setUp(c.width, 4, 0, 0);
     CellGrid grid(c.width, 4);
     show(cursor, grid, c.shown);
@@ -326,7 +359,7 @@ TEST(WindowsConsoleCursor, WideCharactersTakeTwoCellsAndAreNeverSplit) {
 }
 
 TEST(WindowsConsoleCursor, ErasingGoesBackOverWideAndNarrowCharactersAndRowEnds) {
-  WindowsConsoleCursor cursor;
+  LineCursor cursor;
   cursor.setUp(5, 3, 0, 2);
   CellGrid grid(5, 3);
   grid.moveCursor(0, 2);
@@ -352,5 +385,44 @@ TEST(WindowsConsoleCursor, ErasingGoesBackOverWideAndNarrowCharactersAndRowEnds)
   EXPECT_EQ(grid.rows[1], u"     ");
   EXPECT_EQ(grid.rows[2], u"     ");
   EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
+  EXPECT_EQ(grid.faults, "");
+}
+
+// The console's cells join nothing: a combining mark takes a cell of its own
+// after its character, and goes with it on Backspace.
+TEST(WindowsConsoleCursor, ACharacterOfNoColumnsTakesACellAndGoesWithItsCharacter) {
+  LineCursor cursor;
+  cursor.setUp(4, 3, 0, 0);
+  CellGrid grid(4, 3);
+  echo(cursor, grid, u"a");
+  echo(cursor, grid, u"e");
+  echo(cursor, grid, u"\u0301", 0);
+  EXPECT_EQ(grid.rows[0], u"ae\u0301 ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 3, 0));
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[0], u"a   ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 1, 0));
+
+  // A mark in the last cell fills the row; the character goes with both its marks.
+  echo(cursor, grid, u"b");
+  echo(cursor, grid, u"\u0301", 0);
+  echo(cursor, grid, u"\u0301", 0);
+  EXPECT_EQ(grid.rows[0], u"ab\u0301\u0301");
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[0], u"a   ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 1, 0));
+
+  // After a character that took its row to the end, a mark is not shown.
+  echo(cursor, grid, u"b");
+  echo(cursor, grid, u"c");
+  echo(cursor, grid, u"d");
+  echo(cursor, grid, u"\u0301", 0);
+  EXPECT_EQ(grid.rows[0], u"abcd");
+  EXPECT_EQ(grid.rows[1], u"    ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 0, 1));
+  cursor.erase(grid);
+  EXPECT_EQ(grid.rows[0], u"abc ");
+  EXPECT_TRUE(cursorOn(grid, cursor, 3, 0));
   EXPECT_EQ(grid.faults, "");
 }

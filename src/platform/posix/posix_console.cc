@@ -19,9 +19,6 @@ namespace {
 
 constexpr int kStandardInput = 0;
 
-/// Room for one pass of the program's 128-byte screen buffer, each byte at its longest.
-constexpr std::size_t kPassCapacity = 128 * TerminalScreenRenderer::kLongestByte;
-
 /// The keyboard's bytes from a descriptor, one `read` each, so that no byte
 /// after the line is taken from whoever reads the descriptor next. Only the
 /// rest of a key's sequence is waited for with a time limit.
@@ -120,14 +117,8 @@ void PosixConsole::clearScreen() {
 // pass is taken before this one.
 void PosixConsole::show(const unsigned char* bytes, std::size_t count) {
   takeNewWidth();
-  unsigned char out[kPassCapacity];
-  std::size_t done = 0;
-  do {
-    std::size_t consumed = 0;
-    std::size_t length = renderer_.render(bytes + done, count - done, out, sizeof out, consumed);
-    write(out, length);
-    done += consumed;
-  } while (done < count);
+  renderer_.renderAll(bytes, count,
+                      [this](const unsigned char* out, std::size_t length) { write(out, length); });
 }
 
 Key PosixConsole::readKey() {
@@ -143,20 +134,20 @@ Key PosixConsole::readKey() {
   return key;
 }
 
-void PosixConsole::echo(const Key& key) {
+void PosixConsole::echo(const Key& key, LineInput& line) {
   if (!keyMode_) {
     return;  // the terminal has echoed the line itself
   }
   unsigned char out[TerminalScreenRenderer::kLongestControl];
-  write(out, renderer_.echo(key, out));
+  write(out, renderer_.echo(key, line, out));
 }
 
-void PosixConsole::eraseEchoed() {
+void PosixConsole::eraseEchoed(LineInput& line) {
   if (!keyMode_) {
     return;
   }
   unsigned char out[TerminalScreenRenderer::kLongestControl];
-  write(out, renderer_.erase(out));
+  write(out, renderer_.erase(line, out));
 }
 
 bool PosixConsole::breakPending() {

@@ -17,8 +17,8 @@ class PosixConsole : public Console {
   void clearScreen() override;
   void show(const unsigned char* bytes, std::size_t count) override;
   Key readKey() override;
-  void echo(const Key& key) override;
-  void eraseEchoed() override;
+  void echo(const Key& key, LineInput& line) override;
+  void eraseEchoed(LineInput& line) override;
   bool breakPending() override;
   void discardTypeAhead() override;
 

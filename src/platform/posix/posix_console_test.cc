@@ -90,15 +90,18 @@ Handler handlerOf(int signal) {
   return action.sa_handler;
 }
 
-/// Reads keys until Enter or the end, reporting each, echoing characters and erasing on Backspace.
+/// Reads keys until Enter or the end, reporting each, keeping characters in a line as the final
+/// wait does, echoing them, and erasing on Backspace.
 void reportKeysUntilEnter(PosixConsole& console) {
+  LineInput line{};
   for (;;) {
     Key key = console.readKey();
     report(describe(key) + (console.breakPending() ? " break" : ""));
-    if (key.kind == KeyKind::character) {
-      console.echo(key);
-    } else if (key.kind == KeyKind::backspace) {
-      console.eraseEchoed();
+    if (key.kind == KeyKind::character && line.type(key)) {
+      console.echo(key, line);
+    } else if (key.kind == KeyKind::backspace && line.count() > 0) {
+      console.eraseEchoed(line);
+      line.erase();
     }
     if (key.kind == KeyKind::enter || key.kind == KeyKind::endOfInput || console.breakPending()) {
       return;
@@ -263,8 +266,10 @@ TEST(PosixConsoleOnTerminal, ResizeWakesTheWaitForAKeyWhichTakesTheNewWidth) {
     report("started");
     report(describe(console.readKey()));
     const Key x = {KeyKind::character, 1, {'x', 0, 0, 0}};
+    LineInput line{};
     for (int i = 0; i < 5; ++i) {
-      console.echo(x);
+      line.type(x);
+      console.echo(x, line);
     }
     console.restore();
     return 0;
@@ -347,9 +352,12 @@ TEST(PosixConsoleWithoutTerminal, ScreenGoesToStandardOutputTranslated) {
     console.start();
     console.clearScreen();
     show(console, "\x82\x1b\xb0 \r\n");
-    console.echo(Key{KeyKind::character, 1, {'x', 0, 0, 0}});
-    console.echo(Key{KeyKind::enter, 0, {0, 0, 0, 0}});
-    console.eraseEchoed();
+    LineInput line{};
+    Key typed{KeyKind::character, 1, {'x', 0, 0, 0}};
+    line.type(typed);
+    console.echo(typed, line);
+    console.echo(Key{KeyKind::enter, 0, {0, 0, 0, 0}}, line);
+    console.eraseEchoed(line);
     console.discardTypeAhead();
     console.restore();
     return 0;

@@ -214,7 +214,7 @@ Key WindowsConsole::readConsoleKey() {
   }
 }
 
-void WindowsConsole::echo(const Key& key) {
+void WindowsConsole::echo(const Key& key, LineInput& line) {
   if (!onConsole_) {
     return;
   }
@@ -225,17 +225,23 @@ void WindowsConsole::echo(const Key& key) {
   }
   char16_t units[2];
   std::size_t count = unitsOf(key, units);
-  if (key.kind == KeyKind::character && count > 0) {
-    cursor_.echo(units, count, key.columns, buffer);
+  if (key.kind != KeyKind::character || count == 0 || line.count() == 0) {
+    return;
+  }
+  TypedCharacter& last = line.at(line.count());
+  if (key.columns == 0) {
+    cursor_.join(units, count, last, buffer);
+  } else {
+    cursor_.echo(units, count, last, buffer);
   }
 }
 
-void WindowsConsole::eraseEchoed() {
+void WindowsConsole::eraseEchoed(LineInput& line) {
   if (!onConsole_) {
     return;
   }
   ScreenBuffer buffer(output_, attributes_);
-  cursor_.erase(buffer);
+  cursor_.erase(line.at(line.count()), buffer);
 }
 
 bool WindowsConsole::breakPending() {
