@@ -7,4 +7,5 @@
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(PROTEIN_REPORT_TRIPLE aarch64-linux-gnu)
 set(PROTEIN_REPORT_QEMU qemu-aarch64)
+set(PROTEIN_REPORT_DEBIAN_ARCHITECTURE arm64)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross_linux.cmake)

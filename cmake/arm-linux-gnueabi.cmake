@@ -10,6 +10,7 @@
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(PROTEIN_REPORT_TRIPLE arm-linux-gnueabi)
 set(PROTEIN_REPORT_QEMU qemu-arm -cpu arm1176)
+set(PROTEIN_REPORT_DEBIAN_ARCHITECTURE armhf)
 set(CMAKE_C_FLAGS_INIT "-march=armv6 -marm")
 set(CMAKE_CXX_FLAGS_INIT "-march=armv6 -marm")
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross_linux.cmake)

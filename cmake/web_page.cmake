@@ -51,9 +51,3 @@ add_custom_command(
   VERBATIM)
 add_custom_target(protein-report-page ALL
                   DEPENDS ${PROTEIN_REPORT_PAGE} ${PROTEIN_REPORT_XTERM_LICENSE})
-
-# The page holds no path of the machine that built it: the source files that the checks of the
-# program name (by their own names alone, in its error report) are named from the source
-# folder down.
-target_compile_options(protein-report-build-options INTERFACE
-  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)

@@ -36,11 +36,13 @@ function fail(message) {
 function read(path) {
   return readFileSync(path, 'utf8');
 }
+const webFile = (name) => read(join(sourceDir, 'web', name));
 
-// Script text as it may stand inside <script>: nothing in it may end the element early.
+// Script text as it may stand inside <script>, in Latin-1: nothing in it may end the element
+// early.
 function scriptText(text, what) {
   if (/<\/script|<!--/i.test(text)) fail(`${what} holds "</script" or "<!--"`);
-  return text;
+  return scriptInLatin1(text);
 }
 
 // The page holds no character beyond Latin-1, so that the browser keeps all of its text one
@@ -108,13 +110,11 @@ for (const name of ['aminosav.txt', 'bsa.txt']) {
 }
 
 const scripts = {
-  XTERM_JS: scriptText(scriptInLatin1(xtermScript(xtermDir)), 'xterm.js'),
-  PROGRAM_JS: scriptText(scriptInLatin1(read(program)), 'the program'),
-  TERMINAL_JS: scriptText(scriptInLatin1(read(join(sourceDir, 'web', 'terminal_view.js'))),
-                          'terminal_view.js'),
-  INPUT_FILE_CHECK_JS: scriptText(
-      scriptInLatin1(read(join(sourceDir, 'web', 'input_file_check.js'))), 'input_file_check.js'),
-  PAGE_JS: scriptText(scriptInLatin1(read(join(sourceDir, 'web', 'page.js'))), 'page.js'),
+  XTERM_JS: scriptText(xtermScript(xtermDir), 'xterm.js'),
+  PROGRAM_JS: scriptText(read(program), 'the program'),
+  TERMINAL_JS: scriptText(webFile('terminal_view.js'), 'terminal_view.js'),
+  INPUT_FILE_CHECK_JS: scriptText(webFile('input_file_check.js'), 'input_file_check.js'),
+  PAGE_JS: scriptText(webFile('page.js'), 'page.js'),
 };
 const contentSecurityPolicy = [
   "default-src 'none'",
@@ -129,7 +129,7 @@ const contentSecurityPolicy = [
 const pieces = {
   CONTENT_SECURITY_POLICY: contentSecurityPolicy,
   XTERM_CSS: styleInLatin1(read(join(xtermDir, 'css', 'xterm.css'))),
-  PAGE_CSS: styleInLatin1(read(join(sourceDir, 'web', 'page.css'))),
+  PAGE_CSS: styleInLatin1(webFile('page.css')),
   SAMPLE_FILES: JSON.stringify(samples),
   CHARACTER_WIDTHS: JSON.stringify(characterWidths()),
   CODE_PAGE_852: JSON.stringify(codePage852UpperHalf()),
@@ -137,7 +137,7 @@ const pieces = {
   XTERM_LICENSE: `xterm.js ${JSON.parse(read(join(xtermDir, 'package.json'))).version}\n\n${licence}`,
   ...scripts,
 };
-const template = markupInLatin1(read(join(sourceDir, 'web', 'protein-report.html')));
+const template = markupInLatin1(webFile('protein-report.html'));
 const page = template.replace(/@([A-Z][A-Z0-9_]*)@/g, (placeholder, name) => {
   if (!(name in pieces)) fail(`the page has an unknown piece ${placeholder}`);
   return pieces[name];

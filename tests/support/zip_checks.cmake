@@ -1,20 +1,27 @@
-# What the tests of the zips share: the zip made afresh by cpack, its files listed, and the
-# check of text for DOS's and Windows' editors.
+# What the checks of the zips share: the zip of the build in BUILD_DIR (version VERSION, from
+# SOURCE_DIR) made afresh by cpack in `work` and unpacked there, its files compared, and the
+# check of text for DOS's and Windows' editors. Each check includes this first:
+#
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -P tests/PLATFORM/zip_contents.cmake
+cmake_minimum_required(VERSION 3.25)
+foreach(setting BUILD_DIR SOURCE_DIR VERSION ${zip_settings})
+  if(NOT DEFINED ${setting})
+    message(FATAL_ERROR "${setting} is not set")
+  endif()
+endforeach()
+set(work ${BUILD_DIR}/zip-contents)
 
-# Makes the package of the build in BUILD_DIR anew in the folder `work`.
-function(make_package build_dir work)
+# Makes the zip NAME.zip anew and unpacks it in `work`; its files, without its folders, sorted,
+# in the variable `entries`.
+function(unpack_zip name)
   file(REMOVE_RECURSE ${work})
   file(MAKE_DIRECTORY ${work})
-  execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${build_dir}/CPackConfig.cmake
-                          -B ${work}
+  execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -B ${work}
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "cpack failed:\n${output}")
   endif()
-endfunction()
-
-# The files of the zip, without its folders, sorted, into the variable `entries`.
-function(zip_entries zip entries)
+  set(zip ${work}/${name}.zip)
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listing
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -24,7 +31,26 @@ function(zip_entries zip entries)
   string(REPLACE "\n" ";" files "${listing}")
   list(FILTER files EXCLUDE REGEX "/$")
   list(SORT files)
-  set(${entries} ${files} PARENT_SCOPE)
+  set(entries ${files} PARENT_SCOPE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip} WORKING_DIRECTORY ${work})
+endfunction()
+
+# Fails unless the zip's `entries` are the files named, in any order.
+function(require_entries)
+  set(expected ${ARGN})
+  list(SORT expected)
+  if(NOT entries STREQUAL expected)
+    message(FATAL_ERROR "the zip holds\n  ${entries}\ninstead of\n  ${expected}")
+  endif()
+endfunction()
+
+# Fails unless the unpacked file is the original, byte for byte.
+function(require_same unpacked original)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked} ${original}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${unpacked} in the zip differs from ${original}")
+  endif()
 endfunction()
 
 # Fails unless the file's line ends are CR LF alone and it ends with one.

@@ -3,23 +3,11 @@
 # build's page with xterm.js's licence once `make web` has built them, every text with CR LF
 # line ends, and nothing else; the program's version resource names the product and its
 # version.
-#
-#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -DRC_COMPILER=... -P zip_contents.cmake
 
-cmake_minimum_required(VERSION 3.25)
-
-foreach(setting BUILD_DIR SOURCE_DIR VERSION RC_COMPILER)
-  if(NOT DEFINED ${setting})
-    message(FATAL_ERROR "${setting} is not set")
-  endif()
-endforeach()
-
-include(${SOURCE_DIR}/tests/support/zip_checks.cmake)
-set(work ${BUILD_DIR}/zip-contents)
-make_package(${BUILD_DIR} ${work})
+set(zip_settings RC_COMPILER)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/zip_checks.cmake)
 set(folder protein-report-${VERSION}-win64)
-set(zip ${work}/${folder}.zip)
-zip_entries(${zip} entries)
+unpack_zip(${folder})
 set(expected ${folder}/LICENSE.txt ${folder}/OLVASSEL.txt ${folder}/aminosav.txt ${folder}/bsa.txt
              ${folder}/protein-report.exe)
 set(texts OLVASSEL.txt LICENSE.txt)
@@ -27,22 +15,10 @@ if(${folder}/protein-report.html IN_LIST entries)
   list(APPEND expected ${folder}/protein-report.html ${folder}/xterm.js-LICENSE.txt)
   list(APPEND texts xterm.js-LICENSE.txt)
 endif()
-list(SORT expected)
-if(NOT entries STREQUAL expected)
-  message(FATAL_ERROR "the zip holds\n  ${entries}\ninstead of\n  ${expected}")
-endif()
-
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip} WORKING_DIRECTORY ${work})
+require_entries(${expected})
 set(unpacked ${work}/${folder})
-
-# The samples as they are shipped.
-foreach(sample aminosav.txt bsa.txt)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${unpacked}/${sample}
-                          ${SOURCE_DIR}/examples/${sample} RESULT_VARIABLE differs)
-  if(differs)
-    message(FATAL_ERROR "${sample} in the zip differs from examples/${sample}")
-  endif()
-endforeach()
+require_same(${unpacked}/aminosav.txt ${SOURCE_DIR}/examples/aminosav.txt)
+require_same(${unpacked}/bsa.txt ${SOURCE_DIR}/examples/bsa.txt)
 
 # Text for Windows' editors: CR LF alone; the note in UTF-8, which its byte order mark says.
 foreach(text IN LISTS texts)
