@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 /// What one key press of the final line input amounts to.
 enum class KeyKind : std::uint8_t {
@@ -79,7 +79,7 @@ class LineInput {
     typed.followsJoiner = joinerLast_;
     typed.length = static_cast<std::uint8_t>(bytes);
     // The whole key, in one move; what lies past `length` is never read.
-    std::memcpy(typed.bytes, key.bytes, sizeof key.bytes);
+    std::copy_n(key.bytes, sizeof key.bytes, typed.bytes);
     joinerLast_ = false;
     lastKept_ = true;
     return true;
@@ -122,7 +122,7 @@ class LineInput {
     lengthBeforeJoin_ = last.length;
     // More marks on one character than any script uses are shown, but not kept.
     if (last.length != 0 && last.length + bytes <= TypedCharacter::kClusterCapacity) {
-      std::memcpy(last.bytes + last.length, key.bytes, bytes);
+      std::copy_n(key.bytes, bytes, last.bytes + last.length);
       last.length = static_cast<std::uint8_t>(last.length + bytes);
     } else {
       last.length = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 
 /// The exit code of a run that the break key ends, on every platform.
 inline constexpr int kBreakExitCode = 255;
@@ -18,9 +17,7 @@ class Process {
   [[noreturn]] virtual void exit(int code) = 0;
 };
 
-/// Ends the process through `process`. Should an exit ever return, the
-/// program must still not run on past its end.
+/// Ends the process through `process`, whose exit never returns.
 [[noreturn]] inline void endProcess(Process& process, int code) {
   process.exit(code);
-  std::abort();
 }

@@ -1,6 +1,6 @@
 #include "platform/pc_console/terminal_screen_renderer.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "platform/control_bytes.h"
 
@@ -14,7 +14,7 @@ constexpr char kIndex[] =
 /// Copies `text` (a literal) to `out` and gives its length.
 template <std::size_t size>
 std::size_t put(unsigned char* out, const char (&text)[size]) {
-  std::memcpy(out, text, size - 1);
+  std::copy_n(text, size - 1, out);
   return size - 1;
 }
 
@@ -72,7 +72,7 @@ std::size_t TerminalScreenRenderer::advance(unsigned char* out, int columns) {
 std::size_t TerminalScreenRenderer::putCharacter(unsigned char byte, unsigned char* out) const {
   const DisplayTable& table = table_ != nullptr ? *table_ : displayTableOf(CharacterSet::utf8);
   const DisplayBytes& shown = table.entries[byte];
-  std::memcpy(out, shown.bytes, shown.length);
+  std::copy_n(shown.bytes, shown.length, out);
   return shown.length;
 }
 
@@ -192,7 +192,7 @@ std::size_t TerminalScreenRenderer::place(TypedCharacter& typed, unsigned char* 
     cursor_.column = 0;
     typed.movedOn = true;
   }
-  std::memcpy(out + length, typed.bytes, typed.length);
+  std::copy_n(typed.bytes, typed.length, out + length);
   length += typed.length;
   std::size_t wrap = advance(out + length, columns);
   typed.filledRow = wrap != 0;
@@ -207,7 +207,7 @@ std::size_t TerminalScreenRenderer::join(const Key& key, const TypedCharacter& l
   bool clusterKnown = last.length != 0;
   if (!last.filledRow) {
     // Right after its character, which the terminal joins it to.
-    std::memcpy(out, key.bytes, bytes);
+    std::copy_n(key.bytes, bytes, out);
     return bytes;
   }
   if (!clusterKnown) {
@@ -218,7 +218,7 @@ std::size_t TerminalScreenRenderer::join(const Key& key, const TypedCharacter& l
   // its cell with all that joined it, and the cursor goes on as before.
   std::size_t length = put(out, "\x1b[A");
   length += putColumnMove(out + length, cursor_.width - last.columns + 1);
-  std::memcpy(out + length, last.bytes, last.length);
+  std::copy_n(last.bytes, last.length, out + length);
   length += last.length;
   length += put(out + length, "\r\n");
   return length;
