@@ -193,13 +193,19 @@ var pageImports = {
       URL.revokeObjectURL(url);
     };
     var answer = function(e) {
-      var done = reads[e.data[0]].done;
+      var pending = reads[e.data[0]];
       reads[e.data[0]] = null;
-      done(e.data[1]);
+      if (pending) pending.done(e.data[1]);
     };
+    // Each worker that cannot start says so: the first makes the page read, and takes over
+    // the reads still awaited, each once, since a read answered twice would resume the
+    // program twice.
     var fallBack = function() {
+      if (!workers) return;
       read.end();
-      reads.forEach(function(pending) {
+      var awaited = reads;
+      reads = [];
+      awaited.forEach(function(pending) {
         if (pending) pageReadBytes(pending.source, pending.start, pending.size, pending.done);
       });
     };
