@@ -30,6 +30,10 @@ var terminalView = (function () {
       // The controls' column, at its narrowest, and the gap before it.
       width -= parseFloat(bodyStyle.columnGap) +
           parseFloat(getComputedStyle(document.getElementById('files')).minWidth);
+    } else if (body.classList.contains('run-beside')) {
+      // The run's own controls' column, at its narrowest, and the gap before it.
+      width -= parseFloat(getComputedStyle(document.querySelector('main')).columnGap) +
+          parseFloat(getComputedStyle(document.querySelector('.run-controls')).minWidth);
     }
     return {
       width: width,
@@ -118,8 +122,12 @@ var terminalView = (function () {
   // width, else below it. The screen is `screenWidth` by `screenHeight` now. One layout of
   // the page tells which: below the terminal the controls leave it the width of their column
   // and lose it the header's height above it, which is no higher than in their column; a
-  // layout with them below tells how high exactly.
+  // layout with them below tells how high exactly. Where the screen at its smallest font
+  // then leaves the run's own controls below the window, as on a phone on its side, those
+  // go beside the screen if it still fits the width there, and the other controls below
+  // both: the Enter button that the waiting program needs is then in sight.
   function fitLayout(screenWidth, screenHeight) {
+    body.classList.remove('run-beside');
     body.classList.add('beside');
     const besideRoom = screenRoom(screenWidth, screenHeight);
     const bodyStyle = getComputedStyle(body);
@@ -142,6 +150,21 @@ var terminalView = (function () {
       const room = screenRoom(screenWidth, screenHeight);
       size = fittingFontSize(room);
       smallest = smallestFontNow(room);
+    }
+    if (size < smallest) {
+      body.classList.remove('beside');
+      body.classList.add('run-beside');
+      const runBesideRoom = screenRoom(screenWidth, screenHeight);
+      const runBesideSize = fittingFontSize(runBesideRoom);
+      const runBesideSmallest = smallestFontNow(runBesideRoom);
+      const shown = quarterPoints(Math.max(runBesideSize, runBesideSmallest));
+      if (screenAt(shown).width <= runBesideRoom.width) {
+        size = runBesideSize;
+        smallest = runBesideSmallest;
+      } else {
+        body.classList.remove('run-beside');
+        body.classList.toggle('beside', beside);
+      }
     }
     if (zoom() === 1) unzoomedSize = size;
     return {size: quarterPoints(Math.max(size, smallest)), smallest: smallest};

@@ -42,6 +42,8 @@ async function screenLayout(page) {
         screen: box('.xterm-screen'),
         status: box('#status'),
         download: box('#download'),
+        enter: box('#enter'),
+        hint: box('#touch-hint'),
         window: {width: window.innerWidth, height: window.innerHeight},
         pageWidth: document.documentElement.scrollWidth,
         frame: {width: frame.clientWidth, scrollWidth: frame.scrollWidth},
@@ -156,16 +158,37 @@ describe('the page\'s screen', () => {
     });
   }
 
-  test('on a phone on its side (844×390): all 80 columns in view', async () => {
-    await withPage(pageFileUrl, {...phone, viewport: {width: 844, height: 390}}, async (page) => {
-      await page.waitForKeyWait();
-      const layout = await screenLayout(page);
-      assert.ok(layout.screen.left >= 0 && layout.screen.right <= layout.window.width,
-                JSON.stringify(layout));
-      assert.ok(layout.frame.scrollWidth <= layout.frame.width, JSON.stringify(layout));
-      assert.ok(layout.font >= 11, JSON.stringify(layout));
+  // All 80 columns, and during the final wait the status line, the Enter button, the line
+  // about the tap and the download link on the first screen, unscrolled: the program waits
+  // for the button, which the user must not have to look for. Phones of two sizes on their
+  // side, the larger wide enough for the other controls beside the terminal.
+  for (const [width, height] of [[844, 390], [926, 428]]) {
+    test(`on a phone on its side (${width}×${height}): 80 columns, the run's controls in view`,
+         async () => {
+      await withPage(pageFileUrl, {...phone, viewport: {width, height}}, async (page) => {
+        await page.waitForKeyWait();
+        const layout = await screenLayout(page);
+        assert.ok(layout.screen.left >= 0 && layout.screen.right <= layout.window.width,
+                  JSON.stringify(layout));
+        assert.ok(layout.frame.scrollWidth <= layout.frame.width, JSON.stringify(layout));
+        assert.ok(layout.font >= 11, JSON.stringify(layout));
+        assert.ok(layout.pageWidth <= layout.window.width, JSON.stringify(layout));
+        for (const part of ['status', 'enter', 'hint', 'download']) {
+          assert.ok(inWindow(layout[part], layout.window), `${part}: ${JSON.stringify(layout)}`);
+        }
+        // Beside the screen, not over it.
+        for (const part of ['status', 'enter', 'hint']) {
+          assert.ok(layout[part].left >= layout.screen.right ||
+                    layout[part].top >= layout.screen.bottom, `${part}: ${JSON.stringify(layout)}`);
+        }
+        const enter = page.page.getByRole('button', {name: 'Enter', exact: true});
+        await enter.tap();
+        assert.equal((await page.waitForEnd()).code, 0);
+        assert.equal(await page.page.evaluate(() => window.scrollY), 0);
+        await expectNoAxeViolations(page.page, `on a ${width}×${height} phone on its side`);
+      });
     });
-  });
+  }
 
   test('on a 320 px phone: nothing wider than the screen', async () => {
     await withPage(pageFileUrl, {...phone, viewport: {width: 320, height: 568}}, async (page) => {
