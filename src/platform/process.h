@@ -17,7 +17,9 @@ class Process {
   [[noreturn]] virtual void exit(int code) = 0;
 };
 
-/// Ends the process through `process`, whose exit never returns.
+/// Ends the process through `process`. Should an exit ever return, the
+/// program must still not run on past its end: it stops at a trap.
 [[noreturn]] inline void endProcess(Process& process, int code) {
   process.exit(code);
+  __builtin_trap();
 }
