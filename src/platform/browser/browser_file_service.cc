@@ -4,30 +4,14 @@
 #include "platform/browser/page_imports.h"
 #include "platform/process.h"
 
-// Every file request is such a span: one that begins after a break ends the
-// program at once, as on the PC. Only an opening or a reading waits, for the
-// page, and a break ends that wait at once (`kBreakPressed`); the request then
-// ends the run as it returns. Nothing of the page runs while the program does,
-// so that no break comes during a write or a close.
 namespace {
 
+/// Ends the run at once with the break's exit code once the break key has been pressed.
 void endIfBreakPressed() {
   if (pageBreakKeyPressed()) {
     pageEndRun(kBreakExitCode);
   }
 }
-
-}  // namespace
-
-BreakEndsRunAtOnce::BreakEndsRunAtOnce() {
-  endIfBreakPressed();
-}
-
-BreakEndsRunAtOnce::~BreakEndsRunAtOnce() {
-  endIfBreakPressed();
-}
-
-namespace {
 
 /// The error number of a request's negative result; 0 for any other.
 ErrorNumber errorNumberOf(int result) {
@@ -40,6 +24,19 @@ FileHandle handleOf(int result) {
 }
 
 }  // namespace
+
+// Every file request is such a span: one that begins after a break ends the
+// program at once, as on the PC. Only an opening or a reading waits, for the
+// page, and a break ends that wait at once (`kBreakPressed`); the request then
+// ends the run as it returns. Nothing of the page runs while the program does,
+// so that no break comes during a write or a close.
+BreakEndsRunAtOnce::BreakEndsRunAtOnce() {
+  endIfBreakPressed();
+}
+
+BreakEndsRunAtOnce::~BreakEndsRunAtOnce() {
+  endIfBreakPressed();
+}
 
 ErrorNumber BrowserFileService::openForReading(const char* name, FileHandle& handle) {
   BreakEndsRunAtOnce request;
